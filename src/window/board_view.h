@@ -1,0 +1,55 @@
+#pragma once
+
+#include "image_picture.h"
+#include "lesson/lesson.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace window {
+
+// The canvas gamen: paints the persistent picture, then every visible shape above it,
+// and turns pointer input into the lesson's MouseDown, MouseMove and MouseUp.
+class BoardView final : public QWidget {
+public:
+    BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::function<void()> afterHandler,
+              QWidget* parent);
+
+    // Repaints what the last handler changed: the old and new boxes of changed shapes and
+    // the picture's dirty region.
+    void refresh();
+
+    QRectF bounds(const lesson::Line& line) const;
+    QRectF bounds(const lesson::Label& label) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct FontEntry {
+        QFont font;
+        QFontMetricsF metrics;
+        mutable std::unordered_map<std::string, qreal> widths;
+    };
+    const FontEntry& fontEntry(const lesson::FontSpec* spec) const;
+    QSizeF labelSize(const lesson::Label& label) const;
+    void paintShape(QPainter& p, const lesson::Line& line) const;
+    void paintShape(QPainter& p, const lesson::Label& label) const;
+
+    lesson::Lesson& lesson_;
+    ImagePicture& picture_;
+    std::function<void()> afterHandler_;
+    lesson::Board painted_; // the shapes as last scheduled for painting
+    mutable std::vector<std::pair<const lesson::FontSpec*, FontEntry>> fonts_;
+};
+
+} // namespace window
