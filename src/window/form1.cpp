@@ -56,6 +56,7 @@ Form1::Form1(QWidget* parent)
     paintBackground(this, lesson::layout::windowBack);
     build();
     run([this] { lesson_.Form1_Load(); });
+    setWindowTitle(QString::fromStdString(lesson_.caption)); // set once, at load
 }
 
 void Form1::build()
@@ -180,8 +181,6 @@ void Form1::run(Handler handler)
 
 void Form1::sync()
 {
-    if (windowTitle() != QString::fromStdString(lesson_.caption))
-        setWindowTitle(QString::fromStdString(lesson_.caption));
     if (everSynced_ && synced_ == lesson_.controls)
         return;
     for (const Bound& b : widgets_) {
