@@ -1,0 +1,30 @@
+#pragma once
+
+#include "lesson/lesson.h"
+#include "recording_picture.h"
+
+#include <gtest/gtest.h>
+
+// A lesson that has been loaded, drawing into a recording picture.
+struct StartedLesson {
+    RecordingPicture picture;
+    lesson::Lesson lesson{picture};
+    StartedLesson() { lesson.Form1_Load(); }
+};
+
+class LessonTest : public ::testing::Test, protected StartedLesson {};
+
+template <class Param>
+class LessonParamTest : public ::testing::TestWithParam<Param>, protected StartedLesson {};
+
+// Puts DE at height y with D on line AB and E on line AC, as a drag would leave it.
+inline void setDEHeight(lesson::Lesson& l, double y)
+{
+    const auto& s = l.state;
+    auto& de = l.board.Line2[1];
+    const double t = (y - s.Ay) / double(s.By - s.Ay);
+    de.X1 = float(s.Ax + t * (s.Bx - s.Ax));
+    de.X2 = float(s.Ax + t * (s.Cx - s.Ax));
+    de.Y1 = float(y);
+    de.Y2 = float(y);
+}
