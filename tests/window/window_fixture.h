@@ -56,18 +56,24 @@ inline QByteArray describe(const QColor& actual, const QColor& expected, QPoint 
         .toUtf8();
 }
 
-// The device pixel whose centre lies closest to a point of segment a-b near parameter t, so
-// that a probe sits on the middle of a thin antialiased line, not on its fringe.
+// The device pixel whose centre lies closest to segment a-b within a pixel and a half of the
+// point at parameter t, so that a probe sits on the middle of a thin antialiased line.
 inline QPoint pixelOnSegment(QPointF a, QPointF b, double t)
 {
+    const QPointF along = b - a;
+    const double length = std::hypot(along.x(), along.y());
+    const QPointF unit = length > 0 ? along / length : QPointF();
+    const QPointF start = a + along * t;
     QPoint best;
     double bestError = 2;
-    for (int step = -200; step <= 200; ++step) {
-        const QPointF p = a + (b - a) * (t + step * 0.0005);
+    for (int step = 0; step <= 300; ++step) {
+        // 0, +0.01, -0.01, +0.02, ...: the nearest of equally good pixels wins.
+        const double s = (step + 1) / 2 * 0.01 * (step % 2 ? 1 : -1);
+        const QPointF p = start + unit * s;
         const QPointF cell(std::floor(p.x()), std::floor(p.y()));
-        const QPointF off = p - cell - QPointF(0.5, 0.5);
-        const double error = std::hypot(off.x(), off.y());
-        if (error < bestError) {
+        const QPointF centre = cell + QPointF(0.5, 0.5) - a;
+        const double error = std::abs(centre.x() * unit.y() - centre.y() * unit.x());
+        if (error < bestError - 1e-9) {
             bestError = error;
             best = cell.toPoint();
         }

@@ -1,0 +1,230 @@
+// The figure through clicks: which controls each click makes usable, and what it draws.
+
+#include "window_fixture.h"
+
+#include <QAbstractButton>
+#include <QRegularExpression>
+
+namespace {
+
+// Every control that can be enabled or checked, in the window's notation "Name" or "Name(i)".
+QStringList switchable()
+{
+    QStringList names{"Command1", "Command2", "Command3", "Command4", "Command5", "Command6",
+                      "Command7", "Command8", "Command9", "Command10", "Command11", "Check1", "Check2"};
+    for (int i = 0; i < 8; ++i)
+        names << QStringLiteral("Option1(%1)").arg(i);
+    return names;
+}
+
+QAbstractButton* byName(const fixture::Screen& screen, const QString& name)
+{
+    static const QRegularExpression indexed(QStringLiteral("^(\\w+)\\((\\d)\\)$"));
+    const auto m = indexed.match(name);
+    const std::string base = (m.hasMatch() ? m.captured(1) : name).toStdString();
+    return qobject_cast<QAbstractButton*>(screen.control(base, m.hasMatch() ? m.captured(2).toInt() : -1));
+}
+
+const QStringList kAlways{"Command1", "Command2", "Command5", "Command6"};
+const QStringList kWithDE = kAlways + QStringList{"Check1", "Check2", "Command3", "Command8", "Command9"};
+const QStringList kPalette{"Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)",
+                           "Option1(4)", "Option1(5)", "Option1(6)", "Option1(7)"};
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+class FigureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void enabling_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::addColumn<QStringList>("checked");
+        const QStringList red{"Option1(0)"};
+
+        QTest::newRow("start") << QStringList{} << kAlways << red;
+        QTest::newRow("DE") << QStringList{"Command6"} << kWithDE << red;
+        QTest::newRow("DE twice") << QStringList{"Command6", "Command6"} << kAlways << red;
+        QTest::newRow("DF on") << QStringList{"Command6", "Command3"} << kWithDE + QStringList{"Command7"} << red;
+        QTest::newRow("DF on, off") << QStringList{"Command6", "Command3", "Command3"} << kWithDE << red;
+        QTest::newRow("BG on") << QStringList{"Command6", "Command9"} << kWithDE + QStringList{"Command10"} << red;
+        QTest::newRow("both on, DF off") << QStringList{"Command6", "Command3", "Command9", "Command3"}
+                                         << kWithDE + QStringList{"Command10"} << red;
+        QTest::newRow("both on, initial screen")
+            << QStringList{"Command6", "Command3", "Command9", "Command1"} << kAlways << red;
+        QTest::newRow("every hint") << QStringList{"Command6", "Command3", "Command9", "Command8", "Command7", "Command10"}
+                                    << kWithDE + QStringList{"Command7", "Command10"} << red;
+        QTest::newRow("length 1") << QStringList{"Command6", "Check1"} << kWithDE << red + QStringList{"Check1"};
+        QTest::newRow("both lengths") << QStringList{"Command6", "Check1", "Check2"} << kWithDE
+                                      << red + QStringList{"Check1", "Check2"};
+        QTest::newRow("length 1 on, off") << QStringList{"Command6", "Check1", "Check1"} << kWithDE << red;
+        QTest::newRow("both lengths, DE again") << QStringList{"Command6", "Check1", "Check2", "Command6"}
+                                                << kAlways << red;
+        QTest::newRow("clicks on disabled controls") << QStringList{"Command7", "Command3", "Check1", "Command8", "Option1(5)"}
+                                                     << kAlways << red;
+        QTest::newRow("memo") << QStringList{"Command5"} << kAlways + kPalette << red;
+        QTest::newRow("memo twice") << QStringList{"Command5", "Command5"} << kAlways << red;
+        QTest::newRow("memo, thick blue") << QStringList{"Command5", "Option1(6)"} << kAlways + kPalette
+                                          << QStringList{"Option1(6)"};
+        QTest::newRow("thick blue survives the initial screen")
+            << QStringList{"Command5", "Option1(6)", "Command1"} << kAlways << QStringList{"Option1(6)"};
+        QTest::newRow("memo, then DE") << QStringList{"Command5", "Command6"} << kWithDE + kPalette << red;
+        QTest::newRow("memo, DE twice") << QStringList{"Command5", "Command6", "Command6"} << kAlways << red;
+    }
+
+    void enabling()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QStringList, enabled);
+        QFETCH(QStringList, checked);
+        fixture::Screen screen;
+        QVERIFY(screen.exposed);
+        for (const QString& name : clicks) {
+            QAbstractButton* button = byName(screen, name);
+            QVERIFY2(button, qPrintable(name));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QStringList actualEnabled, actualChecked;
+        for (const QString& name : switchable()) {
+            QAbstractButton* button = byName(screen, name);
+            QVERIFY2(button, qPrintable(name));
+            if (button->isEnabled())
+                actualEnabled << name;
+            if (button->isChecked())
+                actualChecked << name;
+        }
+        QCOMPARE(sorted(actualEnabled), sorted(enabled));
+        QCOMPARE(sorted(actualChecked), sorted(checked));
+    }
+
+    void segmentDE()
+    {
+        fixture::Screen screen;
+        const QPointF D(283, 442), E(651, 442);
+        const QImage before = screen.grab();
+        screen.click("Command6");
+        const QImage after = screen.grab();
+        for (double t : {0.05, 0.3, 0.7, 0.95}) {
+            PROBE(before, screen.onSegment(before, D, E, t), fixture::kBoard);
+            PROBE(after, screen.onSegment(after, D, E, t), fixture::kRed);
+        }
+        // Across its width of 4: red two pixels either side of y = 442, board beyond.
+        for (int dy : {-2, -1, 0, 1})
+            PROBE(after, screen.devicePixel(after, {380, 442.0 + dy}), fixture::kRed);
+        PROBE(after, screen.devicePixel(after, {380, 437}), fixture::kBoard);
+        PROBE(after, screen.devicePixel(after, {380, 447}), fixture::kBoard);
+    }
+
+    void arrowheads_data()
+    {
+        QTest::addColumn<QPointF>("tip");
+        QTest::addColumn<QPointF>("end");
+        QTest::newRow("on BC, lower") << QPointF(500, 580) << QPointF(480, 590);
+        QTest::newRow("on BC, upper") << QPointF(500, 580) << QPointF(480, 570);
+        QTest::newRow("on DE, lower") << QPointF(467, 442) << QPointF(447, 452);
+        QTest::newRow("on DE, upper") << QPointF(467, 442) << QPointF(447, 432);
+    }
+
+    void arrowheads()
+    {
+        QFETCH(QPointF, tip);
+        QFETCH(QPointF, end);
+        fixture::Screen screen;
+        const QImage before = screen.grab();
+        screen.click("Command6");
+        const QImage after = screen.grab();
+        // Away from the tip, where the stroke lies on the board alone.
+        for (double t : {0.55, 0.8}) {
+            PROBE(before, screen.onSegment(before, tip, end, t), fixture::kBoard);
+            PROBE(after, screen.onSegment(after, tip, end, t), fixture::kYellow);
+        }
+    }
+
+    void constructions_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("FD") << "Command3" << QPointF(308.39, 580) << QPointF(283, 442) << fixture::kBlue;
+        QTest::newRow("GB") << "Command9" << QPointF(98.61, 442) << QPointF(124, 580) << fixture::kBlue;
+        QTest::newRow("thick DG") << "Command9" << QPointF(283, 442) << QPointF(98.61, 442) << fixture::kRed;
+    }
+
+    void constructions()
+    {
+        QFETCH(QString, button);
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QFETCH(QColor, colour);
+        fixture::Screen screen;
+        screen.click("Command6");
+        const QImage before = screen.grab();
+        screen.click(button.toStdString());
+        const QImage shown = screen.grab();
+        screen.click(button.toStdString());
+        const QImage removed = screen.grab();
+        // Clear of the double mark at the middle and of the letters at the ends.
+        for (double t : {0.15, 0.85}) {
+            PROBE(before, screen.onSegment(before, from, to, t), fixture::kBoard);
+            PROBE(shown, screen.onSegment(shown, from, to, t), colour);
+            PROBE(removed, screen.onSegment(removed, from, to, t), fixture::kBoard);
+        }
+    }
+
+    // The AD number "6" in red inside its box at (408.5, 284.5), and no red around it.
+    void lengthAD()
+    {
+        fixture::Screen screen;
+        screen.click("Command6");
+        const QImage before = screen.grab();
+        screen.click("Check1");
+        const QImage after = screen.grab();
+        const lesson::Label& ad = screen.board().Label8[0];
+        QCOMPARE(QString::fromStdString(ad.Caption), QStringLiteral("6"));
+        QCOMPARE(QPointF(ad.Left, ad.Top), QPointF(408.5, 284.5));
+        // Sized to its one digit: about 17 pixels wide in the number font.
+        const QRectF box = screen.form.board().bounds(ad);
+        QVERIFY2(box.width() > 12 && box.width() < 24, qPrintable(QString::number(box.width())));
+        QVERIFY(box.contains(QPointF(409, 285)));
+        const QRect inside = screen.deviceRect(after, box);
+        QVERIFY(!fixture::anyPixel(before, inside, fixture::kRed, 0));
+        QVERIFY(fixture::anyPixel(after, inside, fixture::kRed, 0));
+        QVERIFY(fixture::anyPixel(after, inside, fixture::kBoard, 0)); // the opaque box around the text
+        const QRect around = screen.deviceRect(after, box.adjusted(-30, -30, 30, 30));
+        const QRect slack = inside.adjusted(-3, -3, 3, 3);
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                if (!slack.contains(x, y) && fixture::near(after.pixelColor(x, y), fixture::kRed, 60))
+                    QFAIL(qPrintable(QStringLiteral("red at %1, %2 outside the AD box").arg(x).arg(y)));
+    }
+
+    // Everything of the figure switched on, for the README.
+    void screenshotEverything()
+    {
+        fixture::Screen screen;
+        screen.clickAll({"Command6", "Check1", "Check2", "Command3", "Command9", "Command8", "Command7", "Command10"});
+        const QImage image = screen.grab();
+        const QPointF A(600, 167), D(283, 442), E(651, 442), B(124, 580);
+        PROBE(image, screen.onSegment(image, D, E, 0.3), fixture::kRed);
+        PROBE(image, screen.onSegment(image, A, D, 0.6), fixture::kRed);         // hint 1 over AB
+        PROBE(image, screen.onSegment(image, D, B, 0.6), fixture::kBlue);        // DB over AB
+        PROBE(image, screen.onSegment(image, {308.39, 580}, D, 0.15), fixture::kBlue);
+        PROBE(image, screen.onSegment(image, {98.61, 442}, B, 0.15), fixture::kBlue);
+        QVERIFY(fixture::anyPixel(image, screen.deviceRect(image, {{270, 300}, QSizeF(17, 29)}), fixture::kWhite, 0));
+        QVERIFY(fixture::anyPixel(image, screen.deviceRect(image, {{170.5, 491}, QSizeF(17, 29)}), fixture::kBlue, 0));
+        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/figure-everything.png");
+        QVERIFY(image.save(path));
+    }
+};
+
+WINDOW_TEST_MAIN(FigureTest, nullptr)
+
+#include "figure_test.moc"
