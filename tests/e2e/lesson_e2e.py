@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the installed lesson under Xvfb, pointer only, checked on screenshots.
+
+usage: lesson_e2e.py PROGRAM BUILD_DIR SCENARIO
+"""
+
+import os
+import sys
+import time
+
+from xsession import CheckFailed, Colour, Count, Session, absent
+
+WHITE = (255, 255, 255)
+GREEN = (0, 128, 0)
+RED = (255, 0, 0)
+MAGENTA = (255, 0, 255)
+YELLOW = (255, 255, 0)
+BLUE = (0, 0, 255)
+ORANGE = (255, 128, 0)
+
+# Controls by window pixels (left, top, width, height), as the layout places them.
+INITIAL = (176, 8, 81, 33)
+MEMO = (408, 8, 65, 33)
+DE = (864, 48, 81, 33)
+LENGTH1 = (872, 96, 24, 25)  # the box itself, at the left of the check box
+HINT1 = (864, 136, 81, 33)
+LENGTH2 = (872, 184, 24, 25)
+DF = (864, 256, 81, 33)
+HINT2 = (864, 304, 81, 33)
+BG = (864, 440, 73, 33)
+HINT3 = (864, 488, 73, 33)
+QUIT = (912, 656, 89, 33)
+
+
+def palette(index):
+    """The radio indicator of Option1(index): upper row 4..7 thick, lower row 0..3 thin."""
+    left = (520, 576, 632, 680)[index % 4]
+    top = 8 if index >= 4 else 24
+    return (left, top, 16, 17)
+
+
+# Points fixed by the lesson's geometry, in canvas pixels.
+SIDES = [Colour("AB middle", 362, 373.5, WHITE), Colour("BC middle", 400, 580, WHITE),
+         Colour("CA middle", 638, 373.5, WHITE)]
+BOARD = [Colour("board, top left", 40, 40, GREEN, tol=0),
+         Colour("board, inside the triangle", 450, 480, GREEN, tol=0),
+         Colour("board, bottom right", 780, 620, GREEN, tol=0)]
+DE_AT_START = [Colour("DE near D", 295, 442, RED), Colour("DE", 330, 442, RED),
+               Colour("DE near E", 640, 442, RED)]
+NO_DE_AT_START = [Colour("no DE", 330, 442, GREEN, tol=0), Colour("no DE", 600, 442, GREEN, tol=0)]
+BC_MARK = Colour("mark on BC", 490, 585, YELLOW, radius=1)
+DE_MARK_AT_START = Count("mark on DE", (445, 430, 468, 454), YELLOW, least=10)
+
+# With DE at its start: F on BC, G on line DE, and the copy band 472 <= y < 550 from m to F.x.
+F_X, G_X, M_X = 308.39, 98.61, 203.5
+FD_LOW = Colour("FD, low", 302.0, 545.5, BLUE, radius=1)
+FD_HIGH = Colour("FD, high", 289.3, 476.5, BLUE, radius=1)
+F_LETTER = Count("letter F", (F_X + 2, 588, F_X + 26, 612), BLUE, least=15)
+DF_MARK = Colour("mark on DF", 303.2, 518.5, YELLOW, radius=1)
+CA_MARK = Colour("mark on CA", 645.5, 381, YELLOW, radius=1)
+DG_THICK = Colour("thick DG", 190, 442, RED)
+GB_LOW = Colour("GB, low", 117.65, 545.5, BLUE, radius=1)
+G_LETTER = Count("letter G", (G_X - 38, 430, G_X - 12, 455), BLUE, least=15)
+DB_ON_AB = Colour("DB on AB", M_X, 511, BLUE, radius=1)
+BF_ON_BC = Colour("BF on BC", 216, 580, BLUE)
+AD_ON_AB = Colour("AD on AB", 441.5, 304.5, RED, radius=1)
+EA_ON_AC = Colour("EA on AC", 625.5, 304.5, RED, radius=1)
+
+# Length numbers: AD "6" at (408.5, 284.5), AE "4" at (630.5, 284.5), "9" at (270, 300),
+# "6" at (710, 300), DB "3" at (170.5, 491), EC "2" at (668.5, 491); their glyphs lie in these.
+AD_BOX, AE_BOX = (410, 290, 428, 322), (633, 290, 652, 322)
+AB_BOX, AC_BOX = (271, 305, 290, 337), (711, 305, 730, 337)
+DB_BOX, EC_BOX = (171, 496, 186, 518), (670, 496, 690, 528)
+BRACES = [Colour("brace along AC", 723, 366, (150, 200, 150), radius=1, tol=105),
+          Colour("brace along AB", 327.5, 275.5, (150, 200, 150), radius=1, tol=105)]
+
+
+def de_at(h, colour):
+    """DE dragged to height h: D on AB, E on AC, probed clear of its mark and letters."""
+    dx = (h - 442) * 476 / 413
+    ex = (h - 442) * 76 / 413
+    d, e = 283 - dx, 651 + ex
+    mid = (d + e) / 2
+    return [Colour("DE near D at %g" % h, d + 12, h, colour),
+            Colour("DE near E at %g" % h, e - 12, h, colour),
+            Colour("DE at %g" % h, mid - 40 if mid - 40 > d + 20 else (d + mid) / 2, h, colour),
+            Count("letter D at %g" % h, (d - 18, h - 32, d + 8, h - 8), RED, least=15),
+            Count("mark on DE at %g" % h, (mid - 21, h - 11, mid + 1, h + 12), YELLOW, least=10)]
+
+
+def smoke(s, build_dir):
+    size = s.launch()
+    if size != (1036, 700):
+        raise CheckFailed("client area %dx%d, want 1036x700" % size)
+    print("ok   client area 1036x700")
+    shot = s.check("initial-screen", SIDES + BOARD + NO_DE_AT_START + [
+        Count("letter A", (590, 134, 620, 160), WHITE, least=20),
+        absent("no mark on BC", (478, 568, 502, 592), YELLOW)])
+    s.save_client(shot, os.path.join(build_dir, "screenshots", "initial-screen.png"))
+    quit_by_button(s)
+
+
+def quit_by_button(s):
+    start = time.monotonic()
+    s.click_control(*QUIT)
+    status, seconds = s.wait_for_exit(start)
+    print("     \"終了\" ended the program with status %d after %.2f s" % (status, seconds))
+    if status != 0:
+        raise CheckFailed("exit status %d after \"終了\", want 0" % status)
+
+
+def lesson(s, build_dir):
+    s.launch()
+    s.check("initial-screen", SIDES + BOARD + NO_DE_AT_START)
+
+    s.click_control(*DE)
+    s.check("de-shown", DE_AT_START + SIDES + [BC_MARK, DE_MARK_AT_START,
+            Count("letter D", (265, 410, 290, 436), RED, least=15),
+            Count("letter E", (658, 410, 683, 436), RED, least=15)])
+
+    # A press 8 pixels below DE grabs it; the pointer keeps that offset all the way.
+    press = (400, 450)
+    s.press_canvas(*press)
+    s.check("de-grabbed", de_at(442, MAGENTA))
+    start = s.at_canvas(*press)
+    low = s.at_canvas(press[0], 618)          # DE at 610, below BC
+    outside = (s.origin[0] + 1036 + 100, low[1])  # right of the window
+    s.glide([start, low, outside])
+    s.check("de-below-bc-pointer-outside", de_at(610, MAGENTA) + [
+        Colour("BC under the dragged DE", 300, 580, WHITE)] + NO_DE_AT_START)
+    below = (outside[0], s.origin[1] + 700 + 60)  # below the window too
+    s.glide([outside, below, (start[0] + 300, start[1] + 40), start])
+    s.release()
+    s.check("de-back-at-start", DE_AT_START + [DE_MARK_AT_START] +
+            [Colour("no DE below BC", 150, 610, GREEN, tol=0),
+             Colour("no DE below BC", 600, 610, GREEN, tol=0)])
+
+    s.click_control(*LENGTH1)
+    s.check("length-1", BRACES + [
+        Count("AD 6", AD_BOX, RED, least=25), Count("AE 4", AE_BOX, RED, least=25),
+        Count("AB 9", AB_BOX, WHITE, least=25), Count("AC 6", AC_BOX, WHITE, least=25),
+        absent("no DB yet", DB_BOX, BLUE), absent("no EC yet", EC_BOX, BLUE)])
+    s.click_control(*LENGTH2)
+    s.check("length-2", [Count("DB 3", DB_BOX, BLUE, least=25), Count("EC 2", EC_BOX, BLUE, least=25),
+                         Count("AD 6", AD_BOX, RED, least=25)])
+
+    s.click_control(*DF)
+    s.check("point-f", [FD_LOW, FD_HIGH, F_LETTER, DF_MARK, CA_MARK,
+                        Colour("BC without BF", 216, 580, WHITE)])
+    s.click_control(*BG)
+    s.check("point-g", [DG_THICK, GB_LOW, G_LETTER, Colour("AB without DB", M_X, 511, WHITE, radius=0)])
+
+    s.click_control(*HINT3)
+    s.check("hint-3", [DB_ON_AB, Colour("BC without BF", 216, 580, WHITE)])
+    s.click_control(*HINT2)
+    s.check("hint-2", [BF_ON_BC, DB_ON_AB, Colour("AB without AD", 441.5, 304.5, WHITE)])
+    s.click_control(*HINT1)
+    everything = s.check("hint-1", [AD_ON_AB, EA_ON_AC, BF_ON_BC, DB_ON_AB, FD_LOW, DG_THICK,
+                                    F_LETTER, G_LETTER] + DE_AT_START)
+    s.save_client(everything, os.path.join(build_dir, "screenshots", "figure-everything.png"))
+
+    # Lift the DBF copy inside its band and lay it on ADE: D onto A moves B and F onto
+    # AB and AC at height 305.
+    lift = (250, 500)
+    s.press_canvas(*lift)
+    s.check("copy-lifted", [Colour("copy over FD", 302.0, 545.5, ORANGE, radius=1),
+                            Colour("copy over BF", 216, 580, ORANGE)])
+    to = (lift[0] + 317, lift[1] - 275)
+    s.glide([s.at_canvas(*lift), s.at_canvas(lift[0] + 100, lift[1] - 40), s.at_canvas(*to)])
+    s.release()
+    s.check("copy-on-ade", [Colour("copy's BF on ADE", 500, 305, ORANGE, radius=1),
+                            Colour("copy's BF on ADE", 580, 305, ORANGE, radius=1),
+                            Count("copy's letter F", (627, 312, 650, 334), ORANGE, least=15),
+                            FD_LOW, BF_ON_BC] + DE_AT_START)
+
+    memo(s)
+
+    s.click_canvas(400, 250, button=3)
+    s.check("right-click-initial-screen", SIDES + BOARD + NO_DE_AT_START + [
+        Colour("no stroke", 100, 80, GREEN, tol=0), Colour("no stroke", 300, 110, GREEN, tol=0),
+        Colour("no stroke", 150, 140, GREEN, tol=0), Colour("no stroke", 430, 565, GREEN, tol=0),
+        Colour("no copy", 500, 305, GREEN, tol=0), Colour("no FD", 302.0, 545.5, GREEN, tol=0),
+        Colour("no thick DG", 190, 442, GREEN, tol=0), Colour("no BF", 216, 580, WHITE),
+        absent("no AD number", AD_BOX, RED), absent("no DB number", DB_BOX, BLUE),
+        absent("no letter F", F_LETTER.box, BLUE)])
+
+    quit_by_button(s)
+
+
+# Memo strokes: (palette entry, canvas y, colour); each runs from x 60 to x 360.
+STROKES = [(0, 80, RED), (5, 110, YELLOW), (2, 140, BLUE)]
+
+
+def memo(s):
+    s.click_control(*MEMO)
+    for entry, y, colour in STROKES:
+        s.click_control(*palette(entry))
+        s.press_canvas(60, y)
+        s.glide([s.at_canvas(60, y), s.at_canvas(360, y)])
+        s.release()
+    # A thin red stroke across BC passes under the side.
+    s.click_control(*palette(0))
+    s.press_canvas(430, 555)
+    s.glide([s.at_canvas(430, 555), s.at_canvas(430, 605)])
+    s.release()
+    strokes = [Colour(what, x, y, c) for _, y, c in STROKES
+               for what, x in (("stroke start", 70), ("stroke", 200), ("stroke end", 350))]
+    s.check("memo-strokes", strokes + [
+        Colour("thick yellow, edge", 200, 108, YELLOW), Colour("thick yellow, edge", 200, 112, YELLOW),
+        Colour("thin red, no wider", 200, 84, GREEN, tol=0),
+        Colour("red across BC", 430, 565, RED), Colour("red across BC", 430, 595, RED),
+        Colour("BC above the stroke", 430, 580, WHITE)])
+
+    # The thick eraser across all three strokes, the thin one along the stroke over BC.
+    s.click_control(*palette(7))
+    s.press_canvas(200, 60)
+    s.glide([s.at_canvas(200, 60), s.at_canvas(200, 160)])
+    s.release()
+    s.click_control(*palette(3))
+    s.press_canvas(430, 550)
+    s.glide([s.at_canvas(430, 550), s.at_canvas(430, 610)])
+    s.release()
+    erased = [Colour("erased", 200, y, GREEN, tol=0) for _, y, _ in STROKES]
+    erased += [Colour("erased, edge", 193, y, GREEN, tol=0) for _, y, _ in STROKES]
+    kept = [Colour("left of the eraser", 180, y, c) for _, y, c in STROKES]
+    kept += [Colour("right of the eraser", 220, y, c) for _, y, c in STROKES]
+    s.check("memo-erased", erased + kept + [
+        Colour("erased over BC", 430, 565, GREEN, tol=0), Colour("erased over BC", 430, 595, GREEN, tol=0),
+        Colour("BC after the eraser", 430, 580, WHITE)])
+
+
+def close_during_drag(s, build_dir):
+    s.launch()
+    s.click_control(*DE)
+    s.check("de-shown", DE_AT_START)
+    s.press_canvas(400, 442)
+    s.glide([s.at_canvas(400, 442), s.at_canvas(400, 482)])
+    s.check("de-held", de_at(482, MAGENTA))
+    close_by_frame(s)
+    s.release()
+
+
+def close_in_memo(s, build_dir):
+    s.launch()
+    s.click_control(*MEMO)
+    s.press_canvas(100, 100)
+    s.glide([s.at_canvas(100, 100), s.at_canvas(300, 100)])
+    s.check("stroke-in-progress", [Colour("stroke", 150, 100, RED), Colour("stroke", 290, 100, RED)])
+    close_by_frame(s)
+    s.release()
+
+
+def close_by_frame(s):
+    if "WM_DELETE_WINDOW" not in s.protocols():
+        raise CheckFailed("the window does not take WM_DELETE_WINDOW: %s" % s.protocols())
+    start = time.monotonic()
+    s.send_delete_window()
+    status, seconds = s.wait_for_exit(start)
+    print("     WM_DELETE_WINDOW ended the program with status %d after %.2f s" % (status, seconds))
+    if status != 0:
+        raise CheckFailed("exit status %d after closing the window, want 0" % status)
+
+
+SCENARIOS = {"smoke": smoke, "lesson": lesson, "close-during-drag": close_during_drag,
+             "close-in-memo": close_in_memo}
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[3] not in SCENARIOS:
+        sys.exit(__doc__ + "scenarios: " + ", ".join(SCENARIOS))
+    program, build_dir, name = sys.argv[1:]
+    if not os.access(program, os.X_OK):
+        sys.exit("not an executable program: %s" % program)
+    s = Session(program, build_dir, name)
+    failed = True
+    try:
+        SCENARIOS[name](s, build_dir)
+        failed = False
+    except CheckFailed as e:
+        print("FAIL %s" % e)
+    finally:
+        s.close(failed)
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()

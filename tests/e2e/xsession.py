@@ -1,0 +1,328 @@
+"""A private X server with the lesson program on it, driven by xdotool, read from screenshots."""
+
+import ctypes
+import ctypes.util
+import os
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+TITLE = "相似と比 ― 三角形の中の平行線と線分の比"
+CLIENT_SIZE = (1036, 700)
+# Canvas pixel (0, 0) inside the board's 2-pixel frame at window (8, 48).
+CANVAS_OFFSET = (10, 50)
+SCREEN = (1280, 1024)
+WAIT = 10.0  # generous: a slow machine still passes, a hung program still fails
+
+_libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+
+
+def _die_with_parent():
+    # A test runner killed on timeout must not leave an X server or the program behind.
+    _libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+class CheckFailed(AssertionError):
+    pass
+
+
+class Shot:
+    """One screenshot of the whole screen, read from ImageMagick's binary PPM."""
+
+    def __init__(self, ppm):
+        parts = []
+        pos = 0
+        while len(parts) < 4:
+            while ppm[pos:pos + 1].isspace():
+                pos += 1
+            end = pos
+            while not ppm[end:end + 1].isspace():
+                end += 1
+            parts.append(ppm[pos:end])
+            pos = end
+        if parts[0] != b"P6" or parts[3] != b"255":
+            raise CheckFailed("unexpected screenshot format %r" % parts)
+        self.width, self.height = int(parts[1]), int(parts[2])
+        self.pixels = ppm[pos + 1:]
+        self.ppm = ppm
+
+    def pixel(self, x, y):
+        x, y = int(x), int(y)
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return None
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+
+class Session:
+    """Xvfb, the program on it and the step log of one test."""
+
+    def __init__(self, program, build_dir, name):
+        self.program = program
+        self.name = name
+        self.failure_dir = os.path.join(build_dir, "e2e-failures", name)
+        self.kept_dir = os.path.join(build_dir, "e2e-shots", name)  # E2E_KEEP=1 keeps a pass's
+        shutil.rmtree(self.failure_dir, ignore_errors=True)
+        self.tmp = tempfile.mkdtemp(prefix="e2e-%s-" % name)
+        self.shots = []
+        self.xvfb = None
+        self.app = None
+        self.window = None
+        self.origin = (0, 0)
+        self.display = self._start_xvfb()
+
+    # --- processes -------------------------------------------------------------------------
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(self.tmp, "xvfb.log"), "wb"), preexec_fn=_die_with_parent)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + WAIT
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            ready, _, _ = select.select([read_end], [], [], max(left, 0))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                os.close(read_end)
+                raise CheckFailed("Xvfb did not report a display within %.0f s" % WAIT)
+            number += chunk
+        os.close(read_end)
+        return ":" + number.decode().strip()
+
+    def env(self):
+        env = dict(os.environ)
+        for name in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                     "QT_AUTO_SCREEN_SCALE_FACTOR", "WAYLAND_DISPLAY"):
+            env.pop(name, None)
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env["DISPLAY"] = self.display
+        runtime = os.path.join(self.tmp, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env["XDG_RUNTIME_DIR"] = runtime
+        return env
+
+    def launch(self):
+        self.app_log = os.path.join(self.tmp, "program.log")
+        self.app = subprocess.Popen([self.program], env=self.env(), stdin=subprocess.DEVNULL,
+                                    stdout=open(self.app_log, "wb"), stderr=subprocess.STDOUT,
+                                    preexec_fn=_die_with_parent)
+        ids = self.xdo("search", "--sync", "--onlyvisible", "--name", TITLE).split()
+        if not ids:
+            raise CheckFailed("no window titled %r appeared" % TITLE)
+        self.window = ids[0]
+        info = self.run(["xwininfo", "-id", self.window])
+        fields = dict(line.strip().split(": ", 1) for line in info.splitlines() if ": " in line)
+        self.origin = (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]))
+        self.client_size = (int(fields["Width"]), int(fields["Height"]))
+        return self.client_size
+
+    def run(self, argv, timeout=WAIT * 2):
+        done = subprocess.run(argv, env=self.env(), capture_output=True, timeout=timeout)
+        if done.returncode != 0:
+            raise CheckFailed("%s failed (%d): %s" % (argv[0], done.returncode,
+                                                      done.stderr.decode(errors="replace")))
+        return done.stdout.decode()
+
+    def xdo(self, *args):
+        return self.run(["xdotool"] + [str(a) for a in args])
+
+    def wait_for_exit(self, start):
+        """Waits generously; returns (exit status, seconds since start)."""
+        try:
+            status = self.app.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("the program was still running %.0f s later" % WAIT)
+        return status, time.monotonic() - start
+
+    def close(self, failed):
+        for proc in (self.app, self.xvfb):
+            if proc and proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        keep = self.failure_dir if failed else self.kept_dir if os.environ.get("E2E_KEEP") else None
+        if keep:
+            shutil.rmtree(keep, ignore_errors=True)
+            os.makedirs(keep)
+            for path in self.shots:
+                base = os.path.splitext(os.path.basename(path))[0]
+                subprocess.run(["convert", path, os.path.join(keep, base + ".png")], check=False)
+            for log in ("program.log", "xvfb.log"):
+                if os.path.exists(os.path.join(self.tmp, log)):
+                    shutil.copy(os.path.join(self.tmp, log), keep)
+            print("screenshots of the run kept in %s" % keep)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # --- coordinates and input -------------------------------------------------------------
+
+    def at_window(self, x, y):
+        return (self.origin[0] + int(x), self.origin[1] + int(y))
+
+    def at_canvas(self, x, y):
+        return self.at_window(x + CANVAS_OFFSET[0], y + CANVAS_OFFSET[1])
+
+    def click_window(self, x, y, button=1):
+        sx, sy = self.at_window(x, y)
+        self.xdo("mousemove", "--sync", sx, sy, "click", button)
+
+    def click_control(self, left, top, width, height):
+        """Clicks the middle of a control placed at window pixels."""
+        self.click_window(left + width // 2, top + height // 2)
+
+    def click_canvas(self, x, y, button=1):
+        sx, sy = self.at_canvas(x, y)
+        self.xdo("mousemove", "--sync", sx, sy, "click", button)
+
+    def press_canvas(self, x, y, button=1):
+        sx, sy = self.at_canvas(x, y)
+        self.xdo("mousemove", "--sync", sx, sy, "mousedown", button)
+
+    def glide(self, path, step=4):
+        """Moves the held pointer through screen points in small steps, as a hand does."""
+        argv = []
+        x, y = path[0]
+        for tx, ty in path[1:]:
+            n = max(1, int(max(abs(tx - x), abs(ty - y)) / step))
+            for i in range(1, n + 1):
+                argv += ["mousemove", round(x + (tx - x) * i / n), round(y + (ty - y) * i / n),
+                         "sleep", "0.004"]
+            x, y = tx, ty
+        self.xdo(*argv)
+
+    def release(self, button=1):
+        self.xdo("mouseup", button)
+
+    # --- screenshots -----------------------------------------------------------------------
+
+    def shot(self):
+        done = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env(),
+                              capture_output=True, timeout=WAIT * 2)
+        if done.returncode != 0:
+            raise CheckFailed("import failed: %s" % done.stderr.decode(errors="replace"))
+        return Shot(done.stdout)
+
+    def check(self, step, probes):
+        """Takes screenshots until every probe holds, or fails after a generous wait."""
+        deadline = time.monotonic() + WAIT
+        while True:
+            shot = self.shot()
+            failures = [msg for msg in (p.test(self, shot) for p in probes) if msg]
+            if not failures or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+        path = os.path.join(self.tmp, "%02d-%s.ppm" % (len(self.shots) + 1, step))
+        with open(path, "wb") as f:
+            f.write(shot.ppm)
+        self.shots.append(path)
+        if failures:
+            raise CheckFailed("step %r:\n  %s" % (step, "\n  ".join(failures)))
+        print("ok   %-28s %d probes" % (step, len(probes)))
+        return shot
+
+    def save_client(self, shot, path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        w, h = CLIENT_SIZE
+        subprocess.run(["convert", "ppm:-", "-crop", "%dx%d+%d+%d" % (w, h, *self.origin),
+                        "+repage", path], input=shot.ppm, check=True)
+
+    # --- closing as a window manager does --------------------------------------------------
+
+    def protocols(self):
+        return self.run(["xprop", "-id", self.window, "WM_PROTOCOLS"])
+
+    def send_delete_window(self):
+        """Sends WM_DELETE_WINDOW, the message a window manager sends for its close button."""
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.c_void_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                        ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+        class XEvent(ctypes.Union):
+            _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+        dpy = x11.XOpenDisplay(self.display.encode())
+        if not dpy:
+            raise CheckFailed("cannot open display %s" % self.display)
+        try:
+            event = XEvent()
+            m = event.xclient
+            m.type = 33  # ClientMessage
+            m.window = int(self.window)
+            m.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+            m.format = 32
+            m.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+            m.data[1] = 0  # CurrentTime
+            if not x11.XSendEvent(dpy, int(self.window), 0, 0, ctypes.byref(event)):
+                raise CheckFailed("XSendEvent failed")
+            x11.XFlush(dpy)
+        finally:
+            x11.XCloseDisplay(dpy)
+
+
+# --- probes ---------------------------------------------------------------------------------
+
+def _near(rgb, want, tol):
+    return rgb is not None and all(abs(a - b) <= tol for a, b in zip(rgb, want))
+
+
+class Colour:
+    """Some pixel within `radius` of a canvas point has the colour (the middle of a line)."""
+
+    def __init__(self, what, x, y, rgb, radius=0, tol=48):
+        self.what, self.x, self.y, self.rgb, self.radius, self.tol = what, x, y, rgb, radius, tol
+
+    def test(self, s, shot):
+        cx, cy = s.at_canvas(self.x, self.y)
+        seen = []
+        for dy in range(-self.radius, self.radius + 1):
+            for dx in range(-self.radius, self.radius + 1):
+                rgb = shot.pixel(cx + dx, cy + dy)
+                if _near(rgb, self.rgb, self.tol):
+                    return None
+                seen.append(rgb)
+        return "%s at canvas (%g, %g): want %s, saw %s" % (
+            self.what, self.x, self.y, self.rgb, sorted(set(seen))[:4])
+
+
+class Count:
+    """A canvas box holds at least `least` (or, with most=0, no) pixels of the colour: text."""
+
+    def __init__(self, what, box, rgb, least=1, most=None, tol=60):
+        self.what, self.box, self.rgb, self.least, self.most, self.tol = what, box, rgb, least, most, tol
+
+    def test(self, s, shot):
+        x0, y0, x1, y1 = self.box
+        ox, oy = s.at_canvas(0, 0)
+        n = sum(1 for y in range(int(y0), int(y1)) for x in range(int(x0), int(x1))
+                if _near(shot.pixel(ox + x, oy + y), self.rgb, self.tol))
+        if n < self.least or (self.most is not None and n > self.most):
+            want = "none" if self.most == 0 else "at least %d" % self.least
+            return "%s in canvas box %s: want %s pixels of %s, found %d" % (
+                self.what, self.box, want, self.rgb, n)
+        return None
+
+
+def absent(what, box, rgb, tol=60):
+    return Count(what, box, rgb, least=0, most=0, tol=tol)
