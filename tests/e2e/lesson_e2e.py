@@ -5,6 +5,7 @@ usage: lesson_e2e.py PROGRAM BUILD_DIR SCENARIO
 """
 
 import os
+import signal
 import sys
 import time
 
@@ -49,18 +50,18 @@ DE_AT_START = [Colour("DE near D", 295, 442, RED), Colour("DE", 330, 442, RED),
                Colour("DE near E", 640, 442, RED)]
 NO_DE_AT_START = [Colour("no DE", 330, 442, GREEN, tol=0), Colour("no DE", 600, 442, GREEN, tol=0)]
 BC_MARK = Colour("mark on BC", 490, 585, YELLOW, radius=1)
-DE_MARK_AT_START = Count("mark on DE", (445, 430, 468, 454), YELLOW, least=10)
+DE_MARK_AT_START = Count("mark on DE", (445, 430, 468, 454), YELLOW, least=25)
 
 # With DE at its start: F on BC, G on line DE, and the copy band 472 <= y < 550 from m to F.x.
 F_X, G_X, M_X = 308.39, 98.61, 203.5
 FD_LOW = Colour("FD, low", 302.0, 545.5, BLUE, radius=1)
 FD_HIGH = Colour("FD, high", 289.3, 476.5, BLUE, radius=1)
-F_LETTER = Count("letter F", (F_X + 2, 588, F_X + 26, 612), BLUE, least=15)
+F_LETTER = Count("letter F", (F_X + 2, 588, F_X + 26, 612), BLUE, least=60)
 DF_MARK = Colour("mark on DF", 303.2, 518.5, YELLOW, radius=1)
 CA_MARK = Colour("mark on CA", 645.5, 381, YELLOW, radius=1)
 DG_THICK = Colour("thick DG", 190, 442, RED)
 GB_LOW = Colour("GB, low", 117.65, 545.5, BLUE, radius=1)
-G_LETTER = Count("letter G", (G_X - 38, 430, G_X - 12, 455), BLUE, least=15)
+G_LETTER = Count("letter G", (G_X - 38, 430, G_X - 12, 455), BLUE, least=60)
 DB_ON_AB = Colour("DB on AB", M_X, 511, BLUE, radius=1)
 BF_ON_BC = Colour("BF on BC", 216, 580, BLUE)
 AD_ON_AB = Colour("AD on AB", 441.5, 304.5, RED, radius=1)
@@ -71,8 +72,9 @@ EA_ON_AC = Colour("EA on AC", 625.5, 304.5, RED, radius=1)
 AD_BOX, AE_BOX = (410, 290, 428, 322), (633, 290, 652, 322)
 AB_BOX, AC_BOX = (271, 305, 290, 337), (711, 305, 730, 337)
 DB_BOX, EC_BOX = (171, 496, 186, 518), (670, 496, 690, 528)
-BRACES = [Colour("brace along AC", 723, 366, (150, 200, 150), radius=1, tol=105),
-          Colour("brace along AB", 327.5, 275.5, (150, 200, 150), radius=1, tol=105)]
+# A 1-pixel brace is spread over two pixel columns: pale, never pure white, never board green.
+BRACES = [Colour("brace along AC", 723, 366, WHITE, radius=1, tol=190),
+          Colour("brace along AB", 327.5, 275.5, WHITE, radius=1, tol=190)]
 
 
 def de_at(h, colour):
@@ -83,9 +85,9 @@ def de_at(h, colour):
     mid = (d + e) / 2
     return [Colour("DE near D at %g" % h, d + 12, h, colour),
             Colour("DE near E at %g" % h, e - 12, h, colour),
-            Colour("DE at %g" % h, mid - 40 if mid - 40 > d + 20 else (d + mid) / 2, h, colour),
-            Count("letter D at %g" % h, (d - 18, h - 32, d + 8, h - 8), RED, least=15),
-            Count("mark on DE at %g" % h, (mid - 21, h - 11, mid + 1, h + 12), YELLOW, least=10)]
+            Colour("DE at %g" % h, mid - 40, h, colour),
+            Count("letter D at %g" % h, (d - 18, h - 32, d + 8, h - 8), RED, least=60),
+            Count("mark on DE at %g" % h, (mid - 21, h - 11, mid + 1, h + 12), YELLOW, least=25)]
 
 
 def smoke(s, build_dir):
@@ -94,7 +96,7 @@ def smoke(s, build_dir):
         raise CheckFailed("client area %dx%d, want 1036x700" % size)
     print("ok   client area 1036x700")
     shot = s.check("initial-screen", SIDES + BOARD + NO_DE_AT_START + [
-        Count("letter A", (590, 134, 620, 160), WHITE, least=20),
+        Count("letter A", (590, 134, 620, 160), WHITE, least=60),
         absent("no mark on BC", (478, 568, 502, 592), YELLOW)])
     s.save_client(shot, os.path.join(build_dir, "screenshots", "initial-screen.png"))
     quit_by_button(s)
@@ -115,8 +117,8 @@ def lesson(s, build_dir):
 
     s.click_control(*DE)
     s.check("de-shown", DE_AT_START + SIDES + [BC_MARK, DE_MARK_AT_START,
-            Count("letter D", (265, 410, 290, 436), RED, least=15),
-            Count("letter E", (658, 410, 683, 436), RED, least=15)])
+            Count("letter D", (265, 410, 290, 436), RED, least=60),
+            Count("letter E", (658, 410, 683, 436), RED, least=60)])
 
     # A press 8 pixels below DE grabs it; the pointer keeps that offset all the way.
     press = (400, 450)
@@ -137,12 +139,12 @@ def lesson(s, build_dir):
 
     s.click_control(*LENGTH1)
     s.check("length-1", BRACES + [
-        Count("AD 6", AD_BOX, RED, least=25), Count("AE 4", AE_BOX, RED, least=25),
-        Count("AB 9", AB_BOX, WHITE, least=25), Count("AC 6", AC_BOX, WHITE, least=25),
+        Count("AD 6", AD_BOX, RED, least=60), Count("AE 4", AE_BOX, RED, least=60),
+        Count("AB 9", AB_BOX, WHITE, least=60), Count("AC 6", AC_BOX, WHITE, least=60),
         absent("no DB yet", DB_BOX, BLUE), absent("no EC yet", EC_BOX, BLUE)])
     s.click_control(*LENGTH2)
-    s.check("length-2", [Count("DB 3", DB_BOX, BLUE, least=25), Count("EC 2", EC_BOX, BLUE, least=25),
-                         Count("AD 6", AD_BOX, RED, least=25)])
+    s.check("length-2", [Count("DB 3", DB_BOX, BLUE, least=60), Count("EC 2", EC_BOX, BLUE, least=60),
+                         Count("AD 6", AD_BOX, RED, least=60)])
 
     s.click_control(*DF)
     s.check("point-f", [FD_LOW, FD_HIGH, F_LETTER, DF_MARK, CA_MARK,
@@ -170,7 +172,7 @@ def lesson(s, build_dir):
     s.release()
     s.check("copy-on-ade", [Colour("copy's BF on ADE", 500, 305, ORANGE, radius=1),
                             Colour("copy's BF on ADE", 580, 305, ORANGE, radius=1),
-                            Count("copy's letter F", (627, 312, 650, 334), ORANGE, least=15),
+                            Count("copy's letter F", (627, 312, 650, 334), ORANGE, least=60),
                             FD_LOW, BF_ON_BC] + DE_AT_START)
 
     memo(s)
@@ -271,6 +273,8 @@ def main():
     program, build_dir, name = sys.argv[1:]
     if not os.access(program, os.X_OK):
         sys.exit("not an executable program: %s" % program)
+    # A runner's SIGTERM still gets the servers stopped and the screenshots kept.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     s = Session(program, build_dir, name)
     failed = True
     try:
