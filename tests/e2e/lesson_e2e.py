@@ -9,6 +9,7 @@ import signal
 import sys
 import time
 
+sys.dont_write_bytecode = True  # tests write nothing into the source tree
 from xsession import CheckFailed, Colour, Count, Session, absent
 
 WHITE = (255, 255, 255)
