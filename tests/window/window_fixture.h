@@ -92,6 +92,26 @@ inline bool anyPixel(const QImage& image, QRect rect, const QColor& colour, int 
     return false;
 }
 
+// A vertical cut through a horizontal line: rows in the line's colour, and rows of neither
+// that colour nor the board (its antialiased fringe).
+struct Cut {
+    int core = 0;
+    int fringe = 0;
+};
+
+inline Cut cutAcross(const QImage& image, QPoint centre, int reach, const QColor& colour)
+{
+    Cut cut;
+    for (int y = centre.y() - reach; y <= centre.y() + reach; ++y) {
+        const QColor c = image.pixelColor(centre.x(), y);
+        if (near(c, colour))
+            ++cut.core;
+        else if (!near(c, kBoard))
+            ++cut.fringe;
+    }
+    return cut;
+}
+
 // One lesson window, shown, with helpers in canvas pixels.
 class Screen {
 public:
@@ -135,6 +155,15 @@ public:
         for (int i = 1; i <= steps; ++i)
             move(from + (to - from) * i / steps);
         release(to);
+    }
+
+    // A free-hand stroke: press at the first point, move through the others, release at the last.
+    void stroke(std::initializer_list<QPoint> path)
+    {
+        press(*path.begin());
+        for (QPoint p : path)
+            move(p);
+        release(*(path.end() - 1));
     }
 
     QImage grab() { return form.grab().toImage(); }
