@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -83,7 +84,9 @@ private slots:
         // Fixed: resizing could not move the fixed layout's controls anyway.
         QCOMPARE(screen.form.minimumSize(), QSize(1036, 700));
         QCOMPARE(screen.form.maximumSize(), QSize(1036, 700));
-        QCOMPARE(screen.form.windowTitle(), QString::fromUtf8(lesson::kTitle));
+        // Start-up replaced the layout's caption with the title line.
+        QVERIFY(screen.form.windowTitle() != QLatin1String("Form1"));
+        QCOMPARE(screen.form.windowTitle(), QString::fromStdString(screen.lesson().caption));
     }
 
     void controls_data()

@@ -83,7 +83,7 @@ private slots:
     void clickDrawsNoDot()
     {
         fixture::Screen screen;
-        screen.clickAll({"Command5"});
+        screen.click("Command5");
         screen.click("Option1", 4);
         QTest::mouseClick(screen.gamen(), Qt::LeftButton, {}, QPoint(200, 300));
         const QImage image = screen.grab();
