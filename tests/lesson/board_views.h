@@ -102,6 +102,43 @@ inline void expectPlace(const lesson::Label& l, double left, double top, double 
     EXPECT_NEAR(l.Top, top, tolerance);
 }
 
+// Clicks what the user would click for a step of the lesson; a check box toggles its value.
+inline void click(lesson::Lesson& l, std::string_view step)
+{
+    auto toggle = [&](lesson::Control& box, void (lesson::Lesson::*handler)()) {
+        box.Value = 1 - box.Value;
+        (l.*handler)();
+    };
+    if (step == "DE")
+        l.Command6_Click();
+    else if (step == "DF")
+        l.Command3_Click();
+    else if (step == "BG")
+        l.Command9_Click();
+    else if (step == "Hint1")
+        l.Command8_Click();
+    else if (step == "Hint2")
+        l.Command7_Click();
+    else if (step == "Hint3")
+        l.Command10_Click();
+    else if (step == "Home")
+        l.Command1_Click();
+    else if (step == "Memo")
+        l.Command5_Click();
+    else if (step == "Length1")
+        toggle(l.controls.Check1, &lesson::Lesson::Check1_Click);
+    else if (step == "Length2")
+        toggle(l.controls.Check2, &lesson::Lesson::Check2_Click);
+    else
+        FAIL() << "unknown step " << step;
+}
+
+inline void clicks(lesson::Lesson& l, std::initializer_list<std::string_view> steps)
+{
+    for (auto step : steps)
+        click(l, step);
+}
+
 // Grabs DE at its height and moves the pointer dy pixels down through the canvas handlers.
 inline void dragDE(lesson::Lesson& l, float dy)
 {

@@ -166,20 +166,6 @@ struct Step {
     Names usable;
 };
 
-void run(Lesson& l, const std::string& action)
-{
-    if (action == "DF")
-        l.Command3_Click();
-    else if (action == "BG")
-        l.Command9_Click();
-    else if (action == "Hint2")
-        l.Command7_Click();
-    else if (action == "Hint3")
-        l.Command10_Click();
-    else
-        FAIL() << "unknown action " << action;
-}
-
 const Names kBase = kTriangle + kSegmentDE;
 const Names kBaseUsable = kAlwaysUsable + kUsableWithDE;
 const Names kMarkOnCA = range("Line5", 4, 7);
@@ -227,7 +213,7 @@ TEST_P(SharedShapes, EachClickShowsAndEnablesExactlyWhatItShould)
 {
     for (const auto& step : GetParam().steps) {
         SCOPED_TRACE("after " + step.action);
-        run(lesson, step.action);
+        click(lesson, step.action);
         EXPECT_EQ(visibleShapes(lesson.board), step.visible);
         EXPECT_EQ(enabledControls(lesson.controls), step.usable);
         EXPECT_EQ(lesson.state.dfShown, lesson.board.Label4.Visible ? 1 : 0);

@@ -31,26 +31,6 @@ Names usableHints(Lesson& l)
     return out;
 }
 
-void run(Lesson& l, const std::string& action)
-{
-    if (action == "DF")
-        l.Command3_Click();
-    else if (action == "BG")
-        l.Command9_Click();
-    else if (action == "Hint1")
-        l.Command8_Click();
-    else if (action == "Hint2")
-        l.Command7_Click();
-    else if (action == "Hint3")
-        l.Command10_Click();
-    else if (action == "Home")
-        l.Command1_Click();
-    else if (action == "DE")
-        l.Command6_Click();
-    else
-        FAIL() << "unknown action " << action;
-}
-
 struct Step {
     std::string action;
     Names shown;  // of DB, BF, DG, AD, EA
@@ -129,7 +109,7 @@ TEST_P(HintSequence, ShowsAndEnablesExactlyWhatEachStepShould)
 {
     for (const auto& step : GetParam().steps) {
         SCOPED_TRACE("after " + step.action);
-        run(lesson, step.action);
+        click(lesson, step.action);
         EXPECT_EQ(shownHintShapes(lesson), step.shown);
         EXPECT_EQ(usableHints(lesson), step.usable);
     }

@@ -76,18 +76,9 @@ struct Scenario {
 // Everything the lesson can have on at once before it goes back.
 void everythingOn(Lesson& l)
 {
-    l.Command6_Click();
-    l.Command3_Click();
-    l.Command9_Click();
-    l.Command8_Click();
-    l.Command7_Click();
-    l.Command10_Click();
-    l.controls.Check1.Value = 1;
-    l.Check1_Click();
-    l.controls.Check2.Value = 1;
-    l.Check2_Click();
+    clicks(l, {"DE", "DF", "BG", "Hint1", "Hint2", "Hint3", "Length1", "Length2"});
     liftBothCopies(l);
-    l.Command5_Click();
+    click(l, "Memo");
     l.Option1_Click(6);
     l.controls.SelectOption(6);
     l.gamen_MouseDown(kLeftButton, 0, 10, 10);
@@ -107,25 +98,11 @@ const std::vector<Scenario> kScenarios = {
          l.gamen_MouseDown(kLeftButton, 0, 400, 442);
          l.gamen_MouseMove(kLeftButton, 0, 400, 470);
      }},
-    {"WithFAndGAndHints", [](Lesson& l) {
-         l.Command6_Click();
-         l.Command3_Click();
-         l.Command9_Click();
-         l.Command8_Click();
-         l.Command7_Click();
-         l.Command10_Click();
-     }},
-    {"WithBothLengthsChecked", [](Lesson& l) {
-         l.Command6_Click();
-         l.controls.Check1.Value = 1;
-         l.Check1_Click();
-         l.controls.Check2.Value = 1;
-         l.Check2_Click();
-     }},
+    {"WithFAndGAndHints",
+     [](Lesson& l) { clicks(l, {"DE", "DF", "BG", "Hint1", "Hint2", "Hint3"}); }},
+    {"WithBothLengthsChecked", [](Lesson& l) { clicks(l, {"DE", "Length1", "Length2"}); }},
     {"WithBothCopiesLifted", [](Lesson& l) {
-         l.Command6_Click();
-         l.Command3_Click();
-         l.Command9_Click();
+         clicks(l, {"DE", "DF", "BG"});
          liftBothCopies(l);
      }},
     {"InMemoModeWithAStroke", [](Lesson& l) {
