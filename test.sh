@@ -12,7 +12,16 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
+# The sanitizer preset picks the lesson and window tests by label and stops at the first
+# report (see CMakePresets.json). A label list that CMake splits silently would drop a whole
+# suite, so both must be there before they run.
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --preset sanitize -j "$jobs" -L sanitize
+for label in lesson window; do
+    count=$(ctest --preset sanitize -N -L "^${label}\$" | sed -n 's/^Total Tests: //p')
+    if [ "${count:-0}" -eq 0 ]; then
+        echo "test.sh: the sanitizer run has no $label tests" >&2
+        exit 1
+    fi
+done
+ctest --preset sanitize -j "$jobs"

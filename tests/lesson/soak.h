@@ -186,11 +186,11 @@ private:
     Event idle(Lesson& l)
     {
         const double r = uniform(0, 1);
-        if (r < 0.30) {
+        if (r < 0.45) {
             if (auto c = pickClick(l))
                 return {Kind::Click, *c};
         }
-        if (r < 0.72) {
+        if (r < 0.80) {
             Event e = press(l, pickButton(0.02));
             if (!onBoard(e.x, e.y)) // with nothing held, only the board reports a press
                 e.x = randomX(), e.y = randomY();
@@ -206,14 +206,14 @@ private:
     Event holding(Lesson& l, const Mouse& mouse)
     {
         const double r = uniform(0, 1);
-        if (r < 0.05) {
+        if (r < 0.06) {
             std::vector<std::int16_t> held;
             for (std::int16_t b : {1, 2, 4, 8})
                 if (mouse.held & b)
                     held.push_back(b);
             return {Kind::Up, held[std::size_t(uniform(0, double(held.size())))], float(x_), float(y_)};
         }
-        if (r < 0.07 && mouse.held != 15) {
+        if (r < 0.075 && mouse.held != 15) {
             std::int16_t b;
             do
                 b = pickButton(0.1);

@@ -17,7 +17,7 @@ constexpr std::size_t kEvents = 1'000'000;
 // How often the soak reached each part of the lesson, so a generator that stops reaching one
 // fails instead of passing vacuously.
 struct Coverage {
-    long deSteps = 0, copySteps = 0, strokes = 0, lifts = 0, resets = 0;
+    long deSteps = 0, copySteps = 0, strokes = 0, lifts = 0, resets = 0, clicks = 0;
     long bothConstructions = 0, aboveA = 0, belowBC = 0, lengthsShown = 0;
 
     void count(const lesson::Lesson& l, const lesson::LessonState& was, const soak::Event& e)
@@ -27,6 +27,7 @@ struct Coverage {
         deSteps += move && was.dragMode == 1;
         copySteps += move && was.dragMode >= 2;
         lifts += e.kind == soak::Kind::Down && s.dragMode >= 2;
+        clicks += e.kind == soak::Kind::Click;
         resets += e.kind == soak::Kind::Down && e.code == lesson::kRightButton;
         bothConstructions += s.dfShown == 1 && s.bgShown == 1;
         aboveA += l.board.Line2[1].Visible && l.board.Line2[1].Y1 < 167;
@@ -87,13 +88,13 @@ TEST(Soak, RandomEventSequencesKeepEveryInvariant)
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak: %.0f events/s; DE steps %ld, copy steps %ld, lifts %ld, memo segments %ld, right presses %ld,\n"
+    std::printf("soak: %.0f events/s; clicks %ld, DE steps %ld, copy steps %ld, lifts %ld, memo segments %ld, right presses %ld,\n"
                 "      both constructions %ld, DE above A %ld, DE below BC %ld, both lengths %ld events\n",
-                double(kEvents) / seconds, coverage.deSteps, coverage.copySteps, coverage.lifts, coverage.strokes,
+                double(kEvents) / seconds, coverage.clicks, coverage.deSteps, coverage.copySteps, coverage.lifts, coverage.strokes,
                 coverage.resets, coverage.bothConstructions, coverage.aboveA, coverage.belowBC, coverage.lengthsShown);
 
     // Each part of the lesson is reached often, else the run proves little about it.
-    for (long reached : {coverage.deSteps, coverage.copySteps, coverage.lifts, coverage.strokes, coverage.resets,
+    for (long reached : {coverage.clicks, coverage.deSteps, coverage.copySteps, coverage.lifts, coverage.strokes, coverage.resets,
                          coverage.bothConstructions, coverage.aboveA, coverage.belowBC, coverage.lengthsShown})
         EXPECT_GE(reached, 1000);
 }
