@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace window {
@@ -50,6 +52,38 @@ int layerOf(const lesson::Line&)
     return 1;
 }
 
+qreal reachOf(const lesson::Line& line)
+{
+    return line.BorderWidth / 2.0 + 2;
+}
+
+// The part of segment a-b inside r (Liang-Barsky), or false when none is.
+bool clipToRect(QPointF& a, QPointF& b, const QRectF& r)
+{
+    const QPointF d = b - a;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF start = a;
+    a = start + d * t0;
+    b = start + d * t1;
+    return true;
+}
+
 } // namespace
 
 BoardView::BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::function<void()> afterHandler,
@@ -71,78 +105,128 @@ const BoardView::FontEntry& BoardView::fontEntry(const lesson::FontSpec* spec) c
     return fonts_.back().second;
 }
 
-QSizeF BoardView::labelSize(const lesson::Label& label) const
+const QStaticText& BoardView::labelText(const lesson::Label& label) const
 {
     const FontEntry& f = fontEntry(label.Font);
-    auto it = f.widths.find(label.Caption);
-    if (it == f.widths.end())
-        it = f.widths.emplace(label.Caption, f.metrics.horizontalAdvance(QString::fromStdString(label.Caption))).first;
-    return {it->second, f.metrics.height()};
+    auto it = f.texts.find(label.Caption);
+    if (it == f.texts.end()) {
+        if (f.texts.size() > 4096) // a drag far off the board meets ever new lengths
+            f.texts.clear();
+        QStaticText text(QString::fromStdString(label.Caption));
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), f.font);
+        it = f.texts.emplace(label.Caption, std::move(text)).first;
+    }
+    return it->second;
 }
 
 QRectF BoardView::bounds(const lesson::Line& line) const
 {
-    const qreal reach = line.BorderWidth / 2.0 + 2;
+    const qreal reach = reachOf(line);
     return QRectF(QPointF(line.X1, line.Y1), QPointF(line.X2, line.Y2))
         .normalized()
         .adjusted(-reach, -reach, reach, reach);
 }
 
+// A long slanted line dirties boxes along its length, not its whole bounding box.
+void BoardView::addDirty(DirtyTiles& dirty, const lesson::Line& line) const
+{
+    constexpr qreal kPiece = DirtyTiles::kTile;
+    const QPointF a(line.X1, line.Y1), b(line.X2, line.Y2);
+    const qreal length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const int pieces = std::clamp(int(std::ceil(length / kPiece)), 1, 64);
+    const qreal reach = reachOf(line);
+    for (int i = 0; i < pieces; ++i) {
+        const QPointF from = a + (b - a) * (qreal(i) / pieces);
+        const QPointF to = a + (b - a) * (qreal(i + 1) / pieces);
+        dirty.add(QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach));
+    }
+}
+
+void BoardView::addDirty(DirtyTiles& dirty, const lesson::Label& label) const
+{
+    dirty.add(bounds(label));
+}
+
 QRectF BoardView::bounds(const lesson::Label& label) const
 {
-    return QRectF(QPointF(label.Left, label.Top), labelSize(label)).adjusted(-1, -1, 1, 1);
+    const QSizeF size(labelText(label).size().width(), fontEntry(label.Font).metrics.height());
+    return QRectF(QPointF(label.Left, label.Top), size).adjusted(-1, -1, 1, 1);
 }
 
 void BoardView::refresh()
 {
-    QRegion dirty = picture_.takeDirty();
+    DirtyTiles dirty(size());
+    dirty.add(picture_.takeDirty());
     lesson::forEachShapePair(painted_, lesson_.board, [&](const auto& before, const auto& after) {
         if (before == after)
             return;
         if (before.Visible)
-            dirty += bounds(before).toAlignedRect();
+            addDirty(dirty, before);
         if (after.Visible)
-            dirty += bounds(after).toAlignedRect();
+            addDirty(dirty, after);
     });
     painted_ = lesson_.board;
-    if (!dirty.isEmpty())
-        update(dirty);
+    if (const QRegion region = dirty.region(); !region.isEmpty())
+        update(region);
 }
 
-void BoardView::paintShape(QPainter& p, const lesson::Line& line) const
+void BoardView::paintShape(QPainter& p, const lesson::Line& line, const QRectF& area) const
 {
-    const Qt::PenStyle style = line.Style == lesson::BorderStyle::Dot ? Qt::DotLine : Qt::SolidLine;
-    p.setPen(QPen(toQColor(line.BorderColor), line.BorderWidth, style, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(QPointF(line.X1, line.Y1), QPointF(line.X2, line.Y2));
+    const QColor colour = toQColor(line.BorderColor);
+    const QPointF a(line.X1, line.Y1), b(line.X2, line.Y2);
+    if (line.Style != lesson::BorderStyle::Solid) {
+        p.setPen(QPen(colour, line.BorderWidth, Qt::DotLine, Qt::FlatCap));
+        p.drawLine(a, b);
+        return;
+    }
+    // Qt strokes round-capped wide pens on a slow general path, so the body is drawn flat,
+    // cut to the repainted area, and the round ends are filled discs.
+    const qreal reach = reachOf(line);
+    QPointF from = a, to = b;
+    if (!clipToRect(from, to, area.adjusted(-reach, -reach, reach, reach)))
+        return;
+    p.setPen(QPen(colour, line.BorderWidth, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(from, to);
+    if (line.BorderWidth > 2) { // a 2-px pen's round end is no wider than its antialiasing
+        const qreal r = line.BorderWidth / 2.0;
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        for (const QPointF& end : {a, b})
+            if (area.adjusted(-r, -r, r, r).contains(end))
+                p.drawEllipse(end, r, r);
+        p.setBrush(Qt::NoBrush);
+    }
 }
 
-void BoardView::paintShape(QPainter& p, const lesson::Label& label) const
+void BoardView::paintShape(QPainter& p, const lesson::Label& label, const QRectF&) const
 {
     const FontEntry& f = fontEntry(label.Font);
-    const QRectF box(QPointF(label.Left, label.Top), labelSize(label));
+    const QStaticText& text = labelText(label);
     if (label.Back == lesson::BackStyle::Opaque)
-        p.fillRect(box, toQColor(label.BackColor));
+        p.fillRect(QRectF(QPointF(label.Left, label.Top), QSizeF(text.size().width(), f.metrics.height())),
+                   toQColor(label.BackColor));
     p.setFont(f.font);
     p.setPen(toQColor(label.ForeColor));
-    p.drawText(QPointF(label.Left, label.Top + f.metrics.ascent()), QString::fromStdString(label.Caption));
+    p.drawStaticText(QPointF(label.Left, label.Top), text);
 }
 
 void BoardView::paintEvent(QPaintEvent* event)
 {
     picture_.matchDevicePixelRatio(devicePixelRatioF());
     QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
     const QImage& image = picture_.image();
     const qreal ratio = image.devicePixelRatio();
     for (const QRect& r : event->region())
         p.drawImage(r, image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
-
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF area = event->rect();
     for (int layer = 0; layer < 3; ++layer)
         lesson::forEachShape(lesson_.board, [&](const auto& shape) {
             if (layerOf(shape) == layer && shape.Visible && bounds(shape).intersects(area))
-                paintShape(p, shape);
+                paintShape(p, shape, area);
         });
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "dirty_tiles.h"
 #include "image_picture.h"
 #include "lesson/lesson.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QStaticText>
 #include <QWidget>
 
 #include <functional>
@@ -38,12 +40,15 @@ private:
     struct FontEntry {
         QFont font;
         QFontMetricsF metrics;
-        mutable std::unordered_map<std::string, qreal> widths;
+        // Laid out once per caption: shaping text on every paint would dominate a drag.
+        mutable std::unordered_map<std::string, QStaticText> texts;
     };
     const FontEntry& fontEntry(const lesson::FontSpec* spec) const;
-    QSizeF labelSize(const lesson::Label& label) const;
-    void paintShape(QPainter& p, const lesson::Line& line) const;
-    void paintShape(QPainter& p, const lesson::Label& label) const;
+    const QStaticText& labelText(const lesson::Label& label) const;
+    void addDirty(DirtyTiles& dirty, const lesson::Line& line) const;
+    void addDirty(DirtyTiles& dirty, const lesson::Label& label) const;
+    void paintShape(QPainter& p, const lesson::Line& line, const QRectF& area) const;
+    void paintShape(QPainter& p, const lesson::Label& label, const QRectF& area) const;
 
     lesson::Lesson& lesson_;
     ImagePicture& picture_;
