@@ -57,11 +57,11 @@ qreal reachOf(const lesson::Line& line)
     return line.BorderWidth / 2.0 + 2;
 }
 
-// The part of segment a-b inside r (Liang-Barsky), or false when none is.
-bool clipToRect(QPointF& a, QPointF& b, const QRectF& r)
+// The stretch [t0, t1] of segment a + t d, 0 <= t <= 1, inside r (Liang-Barsky).
+bool clipToRect(QPointF a, QPointF d, const QRectF& r, double& t0, double& t1)
 {
-    const QPointF d = b - a;
-    double t0 = 0, t1 = 1;
+    t0 = 0;
+    t1 = 1;
     const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
     const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
     for (int i = 0; i < 4; ++i) {
@@ -78,9 +78,6 @@ bool clipToRect(QPointF& a, QPointF& b, const QRectF& r)
         if (t0 > t1)
             return false;
     }
-    const QPointF start = a;
-    a = start + d * t0;
-    b = start + d * t1;
     return true;
 }
 
@@ -172,7 +169,7 @@ void BoardView::refresh()
         update(region);
 }
 
-void BoardView::paintShape(QPainter& p, const lesson::Line& line, const QRectF& area) const
+void BoardView::paintShape(QPainter& p, const lesson::Line& line, std::span<const QRect> area) const
 {
     const QColor colour = toQColor(line.BorderColor);
     const QPointF a(line.X1, line.Y1), b(line.X2, line.Y2);
@@ -181,26 +178,64 @@ void BoardView::paintShape(QPainter& p, const lesson::Line& line, const QRectF& 
         p.drawLine(a, b);
         return;
     }
-    // Qt strokes round-capped wide pens on a slow general path, so the body is drawn flat,
-    // cut to the repainted area, and the round ends are filled discs.
+    // Stroking costs with the length drawn, so only the stretches that cross the repainted
+    // rectangles are drawn; their cut ends lie outside them by more than the pen's reach.
     const qreal reach = reachOf(line);
-    QPointF from = a, to = b;
-    if (!clipToRect(from, to, area.adjusted(-reach, -reach, reach, reach)))
+    const QRectF box = bounds(line);
+    std::vector<std::pair<double, double>>& stretches = stretches_;
+    stretches.clear();
+    for (const QRect& r : area) {
+        double t0, t1;
+        if (box.intersects(r) && clipToRect(a, b - a, QRectF(r).adjusted(-reach, -reach, reach, reach), t0, t1))
+            stretches.emplace_back(t0, t1);
+    }
+    if (stretches.empty())
         return;
+    std::sort(stretches.begin(), stretches.end());
+    // Qt strokes round-capped wide pens on a slow general path, so the body is drawn flat
+    // and the round ends are filled discs.
     p.setPen(QPen(colour, line.BorderWidth, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(from, to);
+    double from = stretches.front().first, to = stretches.front().second;
+    const auto draw = [&] { p.drawLine(a + (b - a) * from, a + (b - a) * to); };
+    for (const auto& [t0, t1] : stretches) {
+        if (t0 > to) {
+            draw();
+            from = t0;
+        }
+        to = std::max(to, t1);
+    }
+    draw();
     if (line.BorderWidth > 2) { // a 2-px pen's round end is no wider than its antialiasing
-        const qreal r = line.BorderWidth / 2.0;
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        for (const QPointF& end : {a, b})
-            if (area.adjusted(-r, -r, r, r).contains(end))
-                p.drawEllipse(end, r, r);
-        p.setBrush(Qt::NoBrush);
+        const QImage& end = roundEnd(colour, line.BorderWidth, p.device()->devicePixelRatioF());
+        const QPointF centre(line.BorderWidth / 2.0, line.BorderWidth / 2.0);
+        if (stretches.front().first == 0)
+            p.drawImage(a - centre, end);
+        if (to == 1)
+            p.drawImage(b - centre, end);
     }
 }
 
-void BoardView::paintShape(QPainter& p, const lesson::Label& label, const QRectF&) const
+// Filling a disc through the path filler costs more than the rest of a short line, so each
+// round end is drawn once and then copied.
+const QImage& BoardView::roundEnd(const QColor& colour, int width, qreal ratio) const
+{
+    for (const RoundEnd& e : roundEnds_)
+        if (e.colour == colour && e.width == width && qFuzzyCompare(e.ratio, ratio))
+            return e.image;
+    QImage image(QSize(width, width) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(0, 0, width, width));
+    painter.end();
+    roundEnds_.push_back({colour, width, ratio, std::move(image)});
+    return roundEnds_.back().image;
+}
+
+void BoardView::paintShape(QPainter& p, const lesson::Label& label, std::span<const QRect>) const
 {
     const FontEntry& f = fontEntry(label.Font);
     const QStaticText& text = labelText(label);
@@ -220,13 +255,15 @@ void BoardView::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::TextAntialiasing);
     const QImage& image = picture_.image();
     const qreal ratio = image.devicePixelRatio();
-    for (const QRect& r : event->region())
+    const QRegion& region = event->region();
+    for (const QRect& r : region)
         p.drawImage(r, image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    const std::span<const QRect> rects(region.begin(), region.end());
     const QRectF area = event->rect();
     for (int layer = 0; layer < 3; ++layer)
         lesson::forEachShape(lesson_.board, [&](const auto& shape) {
             if (layerOf(shape) == layer && shape.Visible && bounds(shape).intersects(area))
-                paintShape(p, shape, area);
+                paintShape(p, shape, rects);
         });
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,14 +48,23 @@ private:
     const QStaticText& labelText(const lesson::Label& label) const;
     void addDirty(DirtyTiles& dirty, const lesson::Line& line) const;
     void addDirty(DirtyTiles& dirty, const lesson::Label& label) const;
-    void paintShape(QPainter& p, const lesson::Line& line, const QRectF& area) const;
-    void paintShape(QPainter& p, const lesson::Label& label, const QRectF& area) const;
+    void paintShape(QPainter& p, const lesson::Line& line, std::span<const QRect> area) const;
+    void paintShape(QPainter& p, const lesson::Label& label, std::span<const QRect> area) const;
 
     lesson::Lesson& lesson_;
     ImagePicture& picture_;
     std::function<void()> afterHandler_;
     lesson::Board painted_; // the shapes as last scheduled for painting
     mutable std::vector<std::pair<const lesson::FontSpec*, FontEntry>> fonts_;
+    mutable std::vector<std::pair<double, double>> stretches_; // scratch of paintShape
+    struct RoundEnd {
+        QColor colour;
+        int width;
+        qreal ratio;
+        QImage image;
+    };
+    const QImage& roundEnd(const QColor& colour, int width, qreal ratio) const;
+    mutable std::vector<RoundEnd> roundEnds_;
 };
 
 } // namespace window

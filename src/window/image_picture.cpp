@@ -12,7 +12,7 @@ namespace {
 
 QImage blankImage(QSize logicalSize, qreal ratio)
 {
-    QImage image(logicalSize * ratio, QImage::Format_RGB32);
+    QImage image(logicalSize * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     return image;
 }
