@@ -1,13 +1,10 @@
 #include "board_view.h"
 
-#include "qt_lesson.h"
-
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace window {
@@ -40,231 +37,112 @@ std::int16_t shiftCode(Qt::KeyboardModifiers modifiers)
     return code;
 }
 
-// Opaque boxes go under the lines, so a number next to a side never cuts the side;
-// transparent letters go above them.
-int layerOf(const lesson::Label& label)
-{
-    return label.Back == lesson::BackStyle::Opaque ? 0 : 2;
-}
-
-int layerOf(const lesson::Line&)
-{
-    return 1;
-}
-
-qreal reachOf(const lesson::Line& line)
-{
-    return line.BorderWidth / 2.0 + 2;
-}
-
-// The stretch [t0, t1] of segment a + t d, 0 <= t <= 1, inside r (Liang-Barsky).
-bool clipToRect(QPointF a, QPointF d, const QRectF& r, double& t0, double& t1)
-{
-    t0 = 0;
-    t1 = 1;
-    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 BoardView::BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::function<void()> afterHandler,
                      QWidget* parent)
     : QWidget(parent), lesson_(lesson), picture_(picture), afterHandler_(std::move(afterHandler)),
-      painted_(lesson.board)
+      painted_(lesson.board), order_(paintOrder(lesson.board)), paintedOrder_(paintOrder(painted_)),
+      baked_(order_.size())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // memo mode needs moves with no button held
 }
 
-const BoardView::FontEntry& BoardView::fontEntry(const lesson::FontSpec* spec) const
+// Opaque boxes lie lowest, so no box cuts a line; then the triangle with its braces, the
+// constructions, and the transparent letters on top.
+std::vector<BoardView::ShapeRef> BoardView::paintOrder(const lesson::Board& b)
 {
-    for (const auto& [key, entry] : fonts_)
-        if (key == spec)
-            return entry;
-    const QFont font = fontFor(spec ? *spec : lesson::FontSpec{});
-    fonts_.emplace_back(spec, FontEntry{font, QFontMetricsF(font), {}});
-    return fonts_.back().second;
-}
-
-const QStaticText& BoardView::labelText(const lesson::Label& label) const
-{
-    const FontEntry& f = fontEntry(label.Font);
-    auto it = f.texts.find(label.Caption);
-    if (it == f.texts.end()) {
-        if (f.texts.size() > 4096) // a drag far off the board meets ever new lengths
-            f.texts.clear();
-        QStaticText text(QString::fromStdString(label.Caption));
-        text.setTextFormat(Qt::PlainText);
-        text.setPerformanceHint(QStaticText::AggressiveCaching);
-        text.prepare(QTransform(), f.font);
-        it = f.texts.emplace(label.Caption, std::move(text)).first;
-    }
-    return it->second;
-}
-
-QRectF BoardView::bounds(const lesson::Line& line) const
-{
-    const qreal reach = reachOf(line);
-    return QRectF(QPointF(line.X1, line.Y1), QPointF(line.X2, line.Y2))
-        .normalized()
-        .adjusted(-reach, -reach, reach, reach);
-}
-
-// A long slanted line dirties boxes along its length, not its whole bounding box.
-void BoardView::addDirty(DirtyTiles& dirty, const lesson::Line& line) const
-{
-    constexpr qreal kPiece = DirtyTiles::kTile;
-    const QPointF a(line.X1, line.Y1), b(line.X2, line.Y2);
-    const qreal length = std::hypot(b.x() - a.x(), b.y() - a.y());
-    const int pieces = std::clamp(int(std::ceil(length / kPiece)), 1, 64);
-    const qreal reach = reachOf(line);
-    for (int i = 0; i < pieces; ++i) {
-        const QPointF from = a + (b - a) * (qreal(i) / pieces);
-        const QPointF to = a + (b - a) * (qreal(i + 1) / pieces);
-        dirty.add(QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach));
-    }
-}
-
-void BoardView::addDirty(DirtyTiles& dirty, const lesson::Label& label) const
-{
-    dirty.add(bounds(label));
-}
-
-QRectF BoardView::bounds(const lesson::Label& label) const
-{
-    const QSizeF size(labelText(label).size().width(), fontEntry(label.Font).metrics.height());
-    return QRectF(QPointF(label.Left, label.Top), size).adjusted(-1, -1, 1, 1);
+    std::vector<ShapeRef> order;
+    auto add = [&](const auto& shapes) {
+        for (const auto& s : shapes)
+            order.emplace_back(&s);
+    };
+    add(b.Label2);
+    add(b.Label8);
+    add(b.Line1);
+    add(b.Line7);
+    add(b.Line4);
+    add(b.Line2);
+    add(b.Line3);
+    add(b.Line5);
+    add(b.Line6);
+    add(b.Line9);
+    add(b.Label3);
+    order.emplace_back(&b.Label4);
+    order.emplace_back(&b.Label7);
+    add(b.Label5);
+    add(b.Label9);
+    return order;
 }
 
 void BoardView::refresh()
 {
     DirtyTiles dirty(size());
-    dirty.add(picture_.takeDirty());
-    lesson::forEachShapePair(painted_, lesson_.board, [&](const auto& before, const auto& after) {
-        if (before == after)
-            return;
-        if (before.Visible)
-            addDirty(dirty, before);
-        if (after.Visible)
-            addDirty(dirty, after);
-    });
+    const QRegion pictureDirty = picture_.takeDirty();
+    dirty.add(pictureDirty);
+    std::size_t firstChanged = order_.size();
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        std::visit([&](const auto* after) {
+            const auto* before = std::get<decltype(after)>(paintedOrder_[i]);
+            if (*before == *after || (!before->Visible && !after->Visible))
+                return;
+            firstChanged = std::min(firstChanged, i);
+            if (before->Visible)
+                shapes_.addDirty(dirty, *before);
+            if (after->Visible)
+                shapes_.addDirty(dirty, *after);
+        }, order_[i]);
     painted_ = lesson_.board;
+
+    // A drag moves the same shapes step after step; what lies below them stays baked.
+    const std::size_t baked = lesson_.state.dragMode != 0 ? std::min(baked_, firstChanged) : order_.size();
+    if (baked != baked_ || (baked < order_.size() && !pictureDirty.isEmpty()))
+        underlayStale_ = baked < order_.size();
+    baked_ = baked;
+
     if (const QRegion region = dirty.region(); !region.isEmpty())
         update(region);
 }
 
-void BoardView::paintShape(QPainter& p, const lesson::Line& line, std::span<const QRect> area) const
+void BoardView::paintShapes(QPainter& p, std::size_t first, std::span<const QRect> rects, const QRectF& area) const
 {
-    const QColor colour = toQColor(line.BorderColor);
-    const QPointF a(line.X1, line.Y1), b(line.X2, line.Y2);
-    if (line.Style != lesson::BorderStyle::Solid) {
-        p.setPen(QPen(colour, line.BorderWidth, Qt::DotLine, Qt::FlatCap));
-        p.drawLine(a, b);
-        return;
-    }
-    // Stroking costs with the length drawn, so only the stretches that cross the repainted
-    // rectangles are drawn; their cut ends lie outside them by more than the pen's reach.
-    const qreal reach = reachOf(line);
-    const QRectF box = bounds(line);
-    std::vector<std::pair<double, double>>& stretches = stretches_;
-    stretches.clear();
-    for (const QRect& r : area) {
-        double t0, t1;
-        if (box.intersects(r) && clipToRect(a, b - a, QRectF(r).adjusted(-reach, -reach, reach, reach), t0, t1))
-            stretches.emplace_back(t0, t1);
-    }
-    if (stretches.empty())
-        return;
-    std::sort(stretches.begin(), stretches.end());
-    // Qt strokes round-capped wide pens on a slow general path, so the body is drawn flat
-    // and the round ends are filled discs.
-    p.setPen(QPen(colour, line.BorderWidth, Qt::SolidLine, Qt::FlatCap));
-    double from = stretches.front().first, to = stretches.front().second;
-    const auto draw = [&] { p.drawLine(a + (b - a) * from, a + (b - a) * to); };
-    for (const auto& [t0, t1] : stretches) {
-        if (t0 > to) {
-            draw();
-            from = t0;
-        }
-        to = std::max(to, t1);
-    }
-    draw();
-    if (line.BorderWidth > 2) { // a 2-px pen's round end is no wider than its antialiasing
-        const QImage& end = roundEnd(colour, line.BorderWidth, p.device()->devicePixelRatioF());
-        const QPointF centre(line.BorderWidth / 2.0, line.BorderWidth / 2.0);
-        if (stretches.front().first == 0)
-            p.drawImage(a - centre, end);
-        if (to == 1)
-            p.drawImage(b - centre, end);
-    }
+    for (std::size_t i = first; i < order_.size(); ++i)
+        std::visit([&](const auto* shape) {
+            if (shape->Visible && shapes_.bounds(*shape).intersects(area))
+                shapes_.paint(p, *shape, rects);
+        }, order_[i]);
 }
 
-// Filling a disc through the path filler costs more than the rest of a short line, so each
-// round end is drawn once and then copied.
-const QImage& BoardView::roundEnd(const QColor& colour, int width, qreal ratio) const
+void BoardView::renderUnderlay()
 {
-    for (const RoundEnd& e : roundEnds_)
-        if (e.colour == colour && e.width == width && qFuzzyCompare(e.ratio, ratio))
-            return e.image;
-    QImage image(QSize(width, width) * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(0, 0, width, width));
-    painter.end();
-    roundEnds_.push_back({colour, width, ratio, std::move(image)});
-    return roundEnds_.back().image;
-}
-
-void BoardView::paintShape(QPainter& p, const lesson::Label& label, std::span<const QRect>) const
-{
-    const FontEntry& f = fontEntry(label.Font);
-    const QStaticText& text = labelText(label);
-    if (label.Back == lesson::BackStyle::Opaque)
-        p.fillRect(QRectF(QPointF(label.Left, label.Top), QSizeF(text.size().width(), f.metrics.height())),
-                   toQColor(label.BackColor));
-    p.setFont(f.font);
-    p.setPen(toQColor(label.ForeColor));
-    p.drawStaticText(QPointF(label.Left, label.Top), text);
+    underlay_ = picture_.image().copy();
+    QPainter p(&underlay_);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect all = rect();
+    for (std::size_t i = 0; i < baked_; ++i)
+        std::visit([&](const auto* shape) {
+            if (shape->Visible)
+                shapes_.paint(p, *shape, std::span<const QRect>(&all, 1));
+        }, order_[i]);
+    underlayStale_ = false;
 }
 
 void BoardView::paintEvent(QPaintEvent* event)
 {
     picture_.matchDevicePixelRatio(devicePixelRatioF());
+    const bool cached = baked_ < order_.size();
+    if (cached && (underlayStale_ || underlay_.devicePixelRatio() != picture_.image().devicePixelRatio()))
+        renderUnderlay();
+    const QImage& base = cached ? underlay_ : picture_.image();
+
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    const QImage& image = picture_.image();
-    const qreal ratio = image.devicePixelRatio();
+    const qreal ratio = base.devicePixelRatio();
     const QRegion& region = event->region();
     for (const QRect& r : region)
-        p.drawImage(r, image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
-    const std::span<const QRect> rects(region.begin(), region.end());
-    const QRectF area = event->rect();
-    for (int layer = 0; layer < 3; ++layer)
-        lesson::forEachShape(lesson_.board, [&](const auto& shape) {
-            if (layerOf(shape) == layer && shape.Visible && bounds(shape).intersects(area))
-                paintShape(p, shape, rects);
-        });
+        p.drawImage(r, base, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    paintShapes(p, cached ? baked_ : 0, std::span<const QRect>(region.begin(), region.end()), event->rect());
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event)

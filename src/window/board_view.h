@@ -1,18 +1,15 @@
 #pragma once
 
-#include "dirty_tiles.h"
 #include "image_picture.h"
 #include "lesson/lesson.h"
+#include "shape_painter.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QStaticText>
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
 #include <span>
-#include <string>
-#include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace window {
@@ -24,12 +21,12 @@ public:
     BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::function<void()> afterHandler,
               QWidget* parent);
 
-    // Repaints what the last handler changed: the old and new boxes of changed shapes and
-    // the picture's dirty region.
+    // Repaints what the last handler changed: where changed shapes were and are, and what
+    // changed in the picture.
     void refresh();
 
-    QRectF bounds(const lesson::Line& line) const;
-    QRectF bounds(const lesson::Label& label) const;
+    QRectF bounds(const lesson::Line& line) const { return shapes_.bounds(line); }
+    QRectF bounds(const lesson::Label& label) const { return shapes_.bounds(label); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,33 +35,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    struct FontEntry {
-        QFont font;
-        QFontMetricsF metrics;
-        // Laid out once per caption: shaping text on every paint would dominate a drag.
-        mutable std::unordered_map<std::string, QStaticText> texts;
-    };
-    const FontEntry& fontEntry(const lesson::FontSpec* spec) const;
-    const QStaticText& labelText(const lesson::Label& label) const;
-    void addDirty(DirtyTiles& dirty, const lesson::Line& line) const;
-    void addDirty(DirtyTiles& dirty, const lesson::Label& label) const;
-    void paintShape(QPainter& p, const lesson::Line& line, std::span<const QRect> area) const;
-    void paintShape(QPainter& p, const lesson::Label& label, std::span<const QRect> area) const;
+    using ShapeRef = std::variant<const lesson::Line*, const lesson::Label*>;
+    static std::vector<ShapeRef> paintOrder(const lesson::Board& board);
+    void paintShapes(QPainter& p, std::size_t first, std::span<const QRect> rects, const QRectF& area) const;
+    void renderUnderlay();
 
     lesson::Lesson& lesson_;
     ImagePicture& picture_;
     std::function<void()> afterHandler_;
+    ShapePainter shapes_;
     lesson::Board painted_; // the shapes as last scheduled for painting
-    mutable std::vector<std::pair<const lesson::FontSpec*, FontEntry>> fonts_;
-    mutable std::vector<std::pair<double, double>> stretches_; // scratch of paintShape
-    struct RoundEnd {
-        QColor colour;
-        int width;
-        qreal ratio;
-        QImage image;
-    };
-    const QImage& roundEnd(const QColor& colour, int width, qreal ratio) const;
-    mutable std::vector<RoundEnd> roundEnds_;
+    std::vector<ShapeRef> order_;        // lesson_.board's shapes, bottom to top
+    std::vector<ShapeRef> paintedOrder_; // painted_'s, in the same order
+    // While something is dragged, the picture with the shapes below the first one that moves
+    // is kept here, so each step paints only what moves over it.
+    QImage underlay_;
+    std::size_t baked_;          // how many of order_ the underlay holds; all: none in use
+    bool underlayStale_ = false;
 };
 
 } // namespace window

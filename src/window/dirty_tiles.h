@@ -4,13 +4,14 @@
 #include <QRegion>
 #include <QSize>
 
+#include <cstdint>
 #include <vector>
 
 namespace window {
 
-// Collects what needs repainting on a grid of square tiles. Adding a box costs the same
-// however many boxes came before, unlike growing a QRegion one rectangle at a time, and
-// the result is one banded region of at most a few rectangles per row of tiles.
+// Collects what needs repainting on a grid of square tiles, a bit per tile. Adding a box
+// costs the same however many came before, unlike growing a QRegion one rectangle at a
+// time, and the result is a banded region of a few rectangles per row of tiles.
 class DirtyTiles {
 public:
     static constexpr int kTile = 16;
@@ -22,8 +23,15 @@ public:
     QRegion region() const;
 
 private:
-    int columns_, rows_;
-    std::vector<bool> dirty_;
+    using Word = std::uint64_t;
+    static constexpr int kBits = 64;
+    Word* row(int r) { return &bits_[std::size_t(r * words_)]; }
+    const Word* row(int r) const { return &bits_[std::size_t(r * words_)]; }
+    bool isSet(const Word* row, int column) const { return (row[column / kBits] >> (column % kBits)) & 1; }
+
+    int columns_, rows_, words_;
+    int firstRow_, lastRow_; // the rows touched so far; none while first > last
+    std::vector<Word> bits_;
 };
 
 } // namespace window

@@ -12,7 +12,7 @@ namespace {
 
 QImage blankImage(QSize logicalSize, qreal ratio)
 {
-    QImage image(logicalSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    QImage image(logicalSize * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     return image;
 }

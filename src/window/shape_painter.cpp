@@ -1,0 +1,184 @@
+#include "shape_painter.h"
+
+#include "qt_lesson.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace window {
+
+namespace {
+
+qreal reachOf(const lesson::Line& line)
+{
+    return line.BorderWidth / 2.0 + 2;
+}
+
+// The stretch [t0, t1] of segment a + t d, 0 <= t <= 1, inside r (Liang-Barsky).
+bool clipToRect(QPointF a, QPointF d, const QRectF& r, double& t0, double& t1)
+{
+    t0 = 0;
+    t1 = 1;
+    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ShapePainter::FontEntry& ShapePainter::fontEntry(const lesson::FontSpec* spec) const
+{
+    for (auto& [key, entry] : fonts_)
+        if (key == spec)
+            return entry;
+    const QFont font = fontFor(spec ? *spec : lesson::FontSpec{});
+    fonts_.emplace_back(spec, FontEntry{font, QFontMetricsF(font), {}});
+    return fonts_.back().second;
+}
+
+const QStaticText& ShapePainter::labelText(const lesson::Label& label) const
+{
+    FontEntry& f = fontEntry(label.Font);
+    auto it = f.texts.find(label.Caption);
+    if (it == f.texts.end()) {
+        if (f.texts.size() > 4096) // a drag far off the board meets ever new lengths
+            f.texts.clear();
+        QStaticText text(QString::fromStdString(label.Caption));
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), f.font);
+        it = f.texts.emplace(label.Caption, std::move(text)).first;
+    }
+    return it->second;
+}
+
+QRectF ShapePainter::bounds(const lesson::Line& line) const
+{
+    const qreal reach = reachOf(line);
+    return QRectF(QPointF(line.X1, line.Y1), QPointF(line.X2, line.Y2))
+        .normalized()
+        .adjusted(-reach, -reach, reach, reach);
+}
+
+QRectF ShapePainter::bounds(const lesson::Label& label) const
+{
+    const QSizeF size(labelText(label).size().width(), fontEntry(label.Font).metrics.height());
+    return QRectF(QPointF(label.Left, label.Top), size).adjusted(-1, -1, 1, 1);
+}
+
+// A long slanted line dirties boxes along its length, not its whole bounding box.
+void ShapePainter::addDirty(DirtyTiles& dirty, const lesson::Line& line) const
+{
+    constexpr qreal kPiece = DirtyTiles::kTile;
+    const QPointF a(line.X1, line.Y1), b(line.X2, line.Y2);
+    // A level or upright line's box is already tight.
+    const qreal slant = std::min(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+    const int pieces = std::clamp(int(std::ceil(slant / kPiece)), 1, 64);
+    const qreal reach = reachOf(line);
+    for (int i = 0; i < pieces; ++i) {
+        const QPointF from = a + (b - a) * (qreal(i) / pieces);
+        const QPointF to = a + (b - a) * (qreal(i + 1) / pieces);
+        dirty.add(QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach));
+    }
+}
+
+void ShapePainter::addDirty(DirtyTiles& dirty, const lesson::Label& label) const
+{
+    dirty.add(bounds(label));
+}
+
+void ShapePainter::paint(QPainter& p, const lesson::Line& line, std::span<const QRect> area) const
+{
+    const QColor colour = toQColor(line.BorderColor);
+    const QPointF a(line.X1, line.Y1), b(line.X2, line.Y2);
+    if (line.Style != lesson::BorderStyle::Solid) {
+        p.setPen(QPen(colour, line.BorderWidth, Qt::DotLine, Qt::FlatCap));
+        p.drawLine(a, b);
+        return;
+    }
+    // Stroking costs with the length drawn, so only the stretches that cross the repainted
+    // rectangles are drawn; their cut ends lie outside them by more than the pen's reach.
+    const qreal reach = reachOf(line);
+    const QRect box = bounds(line).toAlignedRect();
+    auto& stretches = stretches_;
+    stretches.clear();
+    for (const QRect& r : area) {
+        double t0, t1;
+        if (box.intersects(r) && clipToRect(a, b - a, QRectF(r).adjusted(-reach, -reach, reach, reach), t0, t1))
+            stretches.emplace_back(t0, t1);
+    }
+    if (stretches.empty())
+        return;
+    std::sort(stretches.begin(), stretches.end());
+    // Qt strokes round-capped wide pens on a slow general path, so the body is drawn flat
+    // and the round ends are copied discs.
+    p.setPen(QPen(colour, line.BorderWidth, Qt::SolidLine, Qt::FlatCap));
+    double from = stretches.front().first, to = stretches.front().second;
+    const auto draw = [&] { p.drawLine(a + (b - a) * from, a + (b - a) * to); };
+    for (const auto& [t0, t1] : stretches) {
+        if (t0 > to) {
+            draw();
+            from = t0;
+        }
+        to = std::max(to, t1);
+    }
+    draw();
+    if (line.BorderWidth > 2) { // a 2-px pen's round end is no wider than its antialiasing
+        const QImage& end = roundEnd(colour, line.BorderWidth, p.device()->devicePixelRatioF());
+        const QPointF centre(line.BorderWidth / 2.0, line.BorderWidth / 2.0);
+        if (stretches.front().first == 0)
+            p.drawImage(a - centre, end);
+        if (to == 1)
+            p.drawImage(b - centre, end);
+    }
+}
+
+// Filling a disc through the path filler costs more than the rest of a short line, so each
+// round end is drawn once and then copied.
+const QImage& ShapePainter::roundEnd(const QColor& colour, int width, qreal ratio) const
+{
+    for (const RoundEnd& e : roundEnds_)
+        if (e.colour == colour && e.width == width && qFuzzyCompare(e.ratio, ratio))
+            return e.image;
+    QImage image(QSize(width, width) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(0, 0, width, width));
+    painter.end();
+    roundEnds_.push_back({colour, width, ratio, std::move(image)});
+    return roundEnds_.back().image;
+}
+
+void ShapePainter::paint(QPainter& p, const lesson::Label& label, std::span<const QRect>) const
+{
+    const FontEntry& f = fontEntry(label.Font);
+    const QStaticText& text = labelText(label);
+    if (label.Back == lesson::BackStyle::Opaque)
+        p.fillRect(QRectF(QPointF(label.Left, label.Top), QSizeF(text.size().width(), f.metrics.height())),
+                   toQColor(label.BackColor));
+    p.setFont(f.font);
+    p.setPen(toQColor(label.ForeColor));
+    p.drawStaticText(QPointF(label.Left, label.Top), text);
+}
+
+} // namespace window

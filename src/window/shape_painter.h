@@ -1,0 +1,58 @@
+#pragma once
+
+#include "dirty_tiles.h"
+#include "lesson/board.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QStaticText>
+
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace window {
+
+// Draws the canvas's retained shapes and tells where they lie. Drawing is restricted to a
+// set of rectangles, since a drag repaints a few strips of the board, not all of it.
+class ShapePainter {
+public:
+    QRectF bounds(const lesson::Line& line) const;
+    QRectF bounds(const lesson::Label& label) const;
+
+    // Marks what the shape covers, along its length for a line.
+    void addDirty(DirtyTiles& dirty, const lesson::Line& line) const;
+    void addDirty(DirtyTiles& dirty, const lesson::Label& label) const;
+
+    void paint(QPainter& p, const lesson::Line& line, std::span<const QRect> area) const;
+    void paint(QPainter& p, const lesson::Label& label, std::span<const QRect> area) const;
+
+private:
+    struct FontEntry {
+        QFont font;
+        QFontMetricsF metrics;
+        // Laid out once per caption: shaping text on every paint would dominate a drag.
+        std::unordered_map<std::string, QStaticText> texts;
+    };
+    struct RoundEnd {
+        QColor colour;
+        int width;
+        qreal ratio;
+        QImage image;
+    };
+    FontEntry& fontEntry(const lesson::FontSpec* spec) const;
+    const QStaticText& labelText(const lesson::Label& label) const;
+    const QImage& roundEnd(const QColor& colour, int width, qreal ratio) const;
+
+    mutable std::vector<std::pair<const lesson::FontSpec*, FontEntry>> fonts_;
+    mutable std::vector<RoundEnd> roundEnds_;
+    mutable std::vector<std::pair<double, double>> stretches_; // scratch of paint(Line)
+};
+
+} // namespace window
