@@ -206,6 +206,24 @@ private slots:
                     QFAIL(qPrintable(QStringLiteral("red at %1, %2 outside the AD box").arg(x).arg(y)));
     }
 
+    // The AD box reaches over side AB near its corner; the side stays whole above the box.
+    void sidesAboveNumberBoxes()
+    {
+        fixture::Screen screen;
+        screen.clickAll({"Command6", "Check1"});
+        const QImage image = screen.grab();
+        const QRectF box = screen.form.board().bounds(screen.board().Label8[0]).adjusted(1, 1, -1, -1);
+        const QPointF a(600, 167), b(124, 580);
+        int checked = 0;
+        for (double t = 0; t <= 1; t += 0.001) {
+            if (!box.contains(a + (b - a) * t))
+                continue;
+            ++checked;
+            PROBE(image, screen.onSegment(image, a, b, t), fixture::kWhite);
+        }
+        QVERIFY2(checked > 0, "side AB does not cross the AD box here");
+    }
+
     // Everything of the figure switched on, for the README.
     void screenshotEverything()
     {

@@ -1,0 +1,102 @@
+// Drag steps repaint only strips of the board, over a cached underlay of what keeps still.
+// What they leave on the screen must be what a full paint of the same shapes gives.
+
+#include "window_fixture.h"
+
+#include "window/board_view.h"
+#include "window/image_picture.h"
+
+#include <functional>
+
+namespace {
+
+using fixture::Screen;
+
+// The board as the screen shows it: what the incremental repaints have left there.
+QImage shownBoard(Screen& screen)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    const QImage window = screen.form.screen()->grabWindow(screen.form.winId()).toImage();
+    const QRect board(screen.gamen()->mapTo(&screen.form, QPoint(0, 0)), screen.gamen()->size());
+    return window.copy(board).convertToFormat(QImage::Format_RGB32);
+}
+
+// The same shapes painted whole by a view of their own, on a board with no strokes.
+QImage paintedWhole(Screen& screen)
+{
+    lesson::Lesson copy = screen.lesson();
+    window::ImagePicture picture(screen.gamen()->size(), 1.0);
+    picture.Cls(copy.gamen.BackColor);
+    window::BoardView view(copy, picture, [] {}, nullptr);
+    view.resize(screen.gamen()->size());
+    return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels that differ by more than antialiasing's rounding.
+int differingPixels(const QImage& a, const QImage& b, QPoint* first)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!fixture::near(a.pixelColor(x, y), b.pixelColor(x, y), 24) && count++ == 0)
+                *first = {x, y};
+    return count;
+}
+
+using Scene = std::function<void(Screen&)>;
+using Grip = QPoint; // where the drag takes hold, canvas pixels
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scene)
+
+class RepaintTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dragMatchesWholePaint_data()
+    {
+        QTest::addColumn<Scene>("scene");
+        QTest::addColumn<Grip>("grip");
+        QTest::addColumn<QPoint>("step");
+        QTest::addColumn<int>("steps");
+        const Scene everything = [](Screen& s) {
+            s.clickAll({"Command6", "Check1", "Check2", "Command3", "Command9", "Command8", "Command7", "Command10"});
+        };
+        QTest::newRow("DE alone, down") << Scene([](Screen& s) { s.click("Command6"); }) << Grip(400, 442) << QPoint(1, 3) << 40;
+        QTest::newRow("everything, down past BC") << everything << Grip(400, 442) << QPoint(2, 4) << 45;
+        QTest::newRow("everything, up past A") << everything << Grip(400, 450) << QPoint(-1, -5) << 70;
+        QTest::newRow("DBF copy onto ADE") << Scene([](Screen& s) { s.clickAll({"Command6", "Command3", "Check2"}); })
+                                           << Grip(250, 500) << QPoint(6, -6) << 40;
+    }
+
+    void dragMatchesWholePaint()
+    {
+        QFETCH(Scene, scene);
+        QFETCH(Grip, grip);
+        QFETCH(QPoint, step);
+        QFETCH(int, steps);
+        Screen screen;
+        QVERIFY(screen.exposed);
+        scene(screen);
+        screen.press(grip);
+        QVERIFY(screen.lesson().state.dragMode != 0);
+        for (int i = 1; i <= steps; ++i) {
+            screen.move(grip + step * i);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        }
+        QPoint first;
+        const int held = differingPixels(shownBoard(screen), paintedWhole(screen), &first);
+        QVERIFY2(held == 0, qPrintable(QStringLiteral("%1 pixels differ while held, first at (%2, %3)")
+                                           .arg(held).arg(first.x()).arg(first.y())));
+
+        screen.release(grip + step * steps);
+        const int released = differingPixels(shownBoard(screen), paintedWhole(screen), &first);
+        QVERIFY2(released == 0, qPrintable(QStringLiteral("%1 pixels differ after the release, first at (%2, %3)")
+                                               .arg(released).arg(first.x()).arg(first.y())));
+    }
+};
+
+WINDOW_TEST_MAIN(RepaintTest, nullptr)
+
+#include "repaint_test.moc"
