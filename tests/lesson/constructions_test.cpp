@@ -9,12 +9,6 @@ using namespace lesson;
 
 namespace {
 
-// With DE at its start, D = (283, 442): the shift parallel to CA is 76 * 138 / 413.
-constexpr double kShift = 76.0 * 138 / 413;
-constexpr double kFx = 283 + kShift; // about 308.39
-constexpr double kGx = 124 - kShift; // about 98.61
-constexpr double kTol = 0.01;
-
 // Two chevrons at P = (mx, my) and Q = P + (-2, -10), each opening down-left and down-right.
 void expectDoubleMark(const Lesson& l, int k, double mx, double my)
 {

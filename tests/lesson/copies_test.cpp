@@ -8,12 +8,6 @@ using namespace lesson;
 
 namespace {
 
-// With DE at its start, D = (283, 442): F and G lie 76 * 138 / 413 from D and B along CA.
-constexpr double kShift = 76.0 * 138 / 413;
-constexpr double kFx = 283 + kShift; // about 308.39
-constexpr double kGx = 124 - kShift; // about 98.61
-constexpr double kTol = 0.01;
-
 const Names kCopyDBF = range("Line6", 0, 2) + range("Label5", 0, 2);
 const Names kCopyDBG = range("Line9", 0, 2) + range("Label9", 0, 2);
 

@@ -10,8 +10,6 @@ using namespace lesson;
 
 namespace {
 
-constexpr double kTol = 0.01;
-
 // D and E slide from their start (283, 442) and (651, 442) parallel to AB and AC.
 double xOfD(double y) { return 283 + (y - 442) * (124 - 600) / 413; }
 double xOfE(double y) { return 651 + (y - 442) * (676 - 600) / 413; }

@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+// The tolerance for coordinates the lesson gives as "about".
+inline constexpr double kTol = 0.01;
+
+// With DE at its start, D = (283, 442): F and G lie 76 * 138 / 413 from D and B along CA.
+inline constexpr double kShift = 76.0 * 138 / 413;
+inline constexpr double kFx = 283 + kShift; // about 308.39
+inline constexpr double kGx = 124 - kShift; // about 98.61
+
 // A lesson that has been loaded, drawing into a recording picture.
 struct StartedLesson {
     RecordingPicture picture;

@@ -56,4 +56,17 @@ inline QPoint initialProbePixel(const Screen& screen, const QImage& image, bool 
     return {int(std::floor(p.x())), int(std::floor(p.y()))};
 }
 
+// Checks the current row of the table on a fresh screen's grab.
+inline void probeInitialPixel()
+{
+    QFETCH(bool, onCanvas);
+    QFETCH(QPointF, a);
+    QFETCH(QPointF, b);
+    QFETCH(double, t);
+    QFETCH(QColor, colour);
+    Screen screen;
+    const QImage image = screen.grab();
+    PROBE(image, initialProbePixel(screen, image, onCanvas, a, b, t), colour);
+}
+
 } // namespace fixture

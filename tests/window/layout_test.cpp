@@ -181,15 +181,7 @@ private slots:
 
     void initialPixels()
     {
-        QFETCH(bool, onCanvas);
-        QFETCH(QPointF, a);
-        QFETCH(QPointF, b);
-        QFETCH(double, t);
-        QFETCH(QColor, colour);
-        fixture::Screen screen;
-        const QImage image = screen.grab();
-        QCOMPARE(image.size(), QSize(1036, 700));
-        PROBE(image, fixture::initialProbePixel(screen, image, onCanvas, a, b, t), colour);
+        fixture::probeInitialPixel();
     }
 
     void vertexLetters_data()

@@ -27,14 +27,7 @@ private slots:
 
     void initialPixels()
     {
-        QFETCH(bool, onCanvas);
-        QFETCH(QPointF, a);
-        QFETCH(QPointF, b);
-        QFETCH(double, t);
-        QFETCH(QColor, colour);
-        fixture::Screen screen;
-        const QImage image = screen.grab();
-        PROBE(image, fixture::initialProbePixel(screen, image, onCanvas, a, b, t), colour);
+        fixture::probeInitialPixel();
     }
 
     // Side BC, 4 pixels wide on y = 580: 8 device rows of white with sharp edges.
