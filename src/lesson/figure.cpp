@@ -19,6 +19,20 @@ void setVisible(Array& lines, int from, int to, bool visible)
         lines[i].Visible = visible;
 }
 
+// Hints 2 and 3 each add their own side and the shared DB (Line4(0)); DB goes with the
+// last of the two.
+void toggleTriangleHint(ShapeArray<Line, 0, 5>& l, int own, int other)
+{
+    if (!l[own].Visible) {
+        l[0].Visible = true;
+        l[own].Visible = true;
+    } else {
+        l[own].Visible = false;
+        if (!l[other].Visible)
+            l[0].Visible = false;
+    }
+}
+
 } // namespace
 
 void Lesson::PlaceSingleMark(float tx, float ty, Line& lower, Line& upper)
@@ -196,29 +210,13 @@ void Lesson::Command8_Click()
 
 void Lesson::Command7_Click()
 {
-    auto& l = board.Line4;
-    if (!l[1].Visible) {
-        l[0].Visible = true;
-        l[1].Visible = true;
-    } else {
-        l[1].Visible = false;
-        if (!l[3].Visible)
-            l[0].Visible = false;
-    }
+    toggleTriangleHint(board.Line4, 1, 3);
     UpdatePointF();
 }
 
 void Lesson::Command10_Click()
 {
-    auto& l = board.Line4;
-    if (!l[3].Visible) {
-        l[0].Visible = true;
-        l[3].Visible = true;
-    } else {
-        l[3].Visible = false;
-        if (!l[1].Visible)
-            l[0].Visible = false;
-    }
+    toggleTriangleHint(board.Line4, 3, 1);
     UpdatePointG();
 }
 
