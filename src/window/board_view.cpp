@@ -78,7 +78,7 @@ std::vector<BoardView::ShapeRef> BoardView::paintOrder(const lesson::Board& b)
 
 void BoardView::refresh()
 {
-    DirtyTiles dirty(size());
+    DirtyTiles dirty(size(), devicePixelRatioF());
     const QRegion pictureDirty = picture_.takeDirty();
     dirty.add(pictureDirty);
     std::size_t firstChanged = order_.size();

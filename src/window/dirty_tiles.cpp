@@ -6,8 +6,9 @@
 
 namespace window {
 
-DirtyTiles::DirtyTiles(QSize area)
-    : columns_((area.width() + kTile - 1) / kTile), rows_((area.height() + kTile - 1) / kTile),
+DirtyTiles::DirtyTiles(QSize area, qreal devicePixelRatio)
+    : tile_(std::max(4, int(std::lround(kDevicePixels / devicePixelRatio)))),
+      columns_((area.width() + tile_ - 1) / tile_), rows_((area.height() + tile_ - 1) / tile_),
       words_((columns_ + kBits - 1) / kBits), firstRow_(rows_), lastRow_(-1),
       bits_(std::size_t(rows_ * words_), 0)
 {
@@ -15,10 +16,10 @@ DirtyTiles::DirtyTiles(QSize area)
 
 void DirtyTiles::add(const QRectF& box)
 {
-    if (!(box.right() >= 0 && box.bottom() >= 0 && box.left() < columns_ * kTile &&
-          box.top() < rows_ * kTile)) // also false for NaN
+    if (!(box.right() >= 0 && box.bottom() >= 0 && box.left() < columns_ * tile_ &&
+          box.top() < rows_ * tile_)) // also false for NaN
         return;
-    const auto tile = [](double v, int count) { return std::clamp(int(std::floor(v / kTile)), 0, count - 1); };
+    const auto tile = [this](double v, int count) { return std::clamp(int(std::floor(v / tile_)), 0, count - 1); };
     const int c0 = tile(box.left(), columns_), c1 = tile(box.right(), columns_);
     const int r0 = tile(box.top(), rows_), r1 = tile(box.bottom(), rows_);
     for (int r = r0; r <= r1; ++r) {
@@ -53,7 +54,7 @@ QRegion DirtyTiles::region() const
             const int start = c;
             while (c < columns_ && isSet(bits, c))
                 ++c;
-            rects.emplace_back(start * kTile, r * kTile, (c - start) * kTile, (end - r) * kTile);
+            rects.emplace_back(start * tile_, r * tile_, (c - start) * tile_, (end - r) * tile_);
         }
         r = end;
     }

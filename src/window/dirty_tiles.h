@@ -14,9 +14,12 @@ namespace window {
 // time, and the result is a banded region of a few rectangles per row of tiles.
 class DirtyTiles {
 public:
-    static constexpr int kTile = 16;
+    // Tiles of this many device pixels: blitting and stroking cost by device pixels.
+    static constexpr int kDevicePixels = 16;
 
-    explicit DirtyTiles(QSize area);
+    DirtyTiles(QSize area, qreal devicePixelRatio);
+
+    int tile() const { return tile_; }
 
     void add(const QRectF& box);
     void add(const QRegion& region);
@@ -29,7 +32,7 @@ private:
     const Word* row(int r) const { return &bits_[std::size_t(r * words_)]; }
     bool isSet(const Word* row, int column) const { return (row[column / kBits] >> (column % kBits)) & 1; }
 
-    int columns_, rows_, words_;
+    int tile_, columns_, rows_, words_;
     int firstRow_, lastRow_; // the rows touched so far; none while first > last
     std::vector<Word> bits_;
 };

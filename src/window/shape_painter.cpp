@@ -85,11 +85,10 @@ QRectF ShapePainter::bounds(const lesson::Label& label) const
 // A long slanted line dirties boxes along its length, not its whole bounding box.
 void ShapePainter::addDirty(DirtyTiles& dirty, const lesson::Line& line) const
 {
-    constexpr qreal kPiece = DirtyTiles::kTile;
     const QPointF a(line.X1, line.Y1), b(line.X2, line.Y2);
     // A level or upright line's box is already tight.
     const qreal slant = std::min(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
-    const int pieces = std::clamp(int(std::ceil(slant / kPiece)), 1, 64);
+    const int pieces = std::clamp(int(std::ceil(slant / dirty.tile())), 1, 128);
     const qreal reach = reachOf(line);
     for (int i = 0; i < pieces; ++i) {
         const QPointF from = a + (b - a) * (qreal(i) / pieces);
@@ -131,8 +130,10 @@ void ShapePainter::paint(QPainter& p, const lesson::Line& line, std::span<const 
     p.setPen(QPen(colour, line.BorderWidth, Qt::SolidLine, Qt::FlatCap));
     double from = stretches.front().first, to = stretches.front().second;
     const auto draw = [&] { p.drawLine(a + (b - a) * from, a + (b - a) * to); };
+    // Short gaps are cheaper to stroke through, under the clip, than to start a new line for.
+    const double gap = 32 / std::max(1.0, std::hypot(b.x() - a.x(), b.y() - a.y()));
     for (const auto& [t0, t1] : stretches) {
-        if (t0 > to) {
+        if (t0 > to + gap) {
             draw();
             from = t0;
         }
