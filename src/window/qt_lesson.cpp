@@ -24,12 +24,12 @@ void prepareApplication()
                                                 QStringLiteral("Noto Sans CJK JP")});
 }
 
-QFont fontFor(const lesson::FontSpec& spec)
+QFont fontFor(const lesson::FontSpec& face)
 {
     // The window's default face is the same Gothic: every caption is Japanese.
-    QFont font(spec.family.empty() ? gothicFamily() : QString::fromUtf8(spec.family.data(), qsizetype(spec.family.size())));
-    font.setPixelSize(spec.pixelSize());
-    font.setBold(spec.bold);
+    QFont font(face.family.empty() ? gothicFamily() : QString::fromUtf8(face.family.data(), qsizetype(face.family.size())));
+    font.setPixelSize(face.pixelSize());
+    font.setBold(face.bold);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }

@@ -18,6 +18,6 @@ inline QColor toQColor(lesson::Colour c)
 // "ＭＳ Ｐゴシック" falling back to faces of the same metrics where it is not installed.
 void prepareApplication();
 
-QFont fontFor(const lesson::FontSpec& spec);
+QFont fontFor(const lesson::FontSpec& face);
 
 } // namespace window

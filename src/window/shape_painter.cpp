@@ -42,13 +42,13 @@ bool clipToRect(QPointF a, QPointF d, const QRectF& r, double& t0, double& t1)
 
 } // namespace
 
-ShapePainter::FontEntry& ShapePainter::fontEntry(const lesson::FontSpec* spec) const
+ShapePainter::FontEntry& ShapePainter::fontEntry(const lesson::FontSpec* face) const
 {
     for (auto& [key, entry] : fonts_)
-        if (key == spec)
+        if (key == face)
             return entry;
-    const QFont font = fontFor(spec ? *spec : lesson::FontSpec{});
-    fonts_.emplace_back(spec, FontEntry{font, QFontMetricsF(font), {}});
+    const QFont font = fontFor(face ? *face : lesson::FontSpec{});
+    fonts_.emplace_back(face, FontEntry{font, QFontMetricsF(font), {}});
     return fonts_.back().second;
 }
 

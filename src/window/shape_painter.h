@@ -46,7 +46,7 @@ private:
         qreal ratio;
         QImage image;
     };
-    FontEntry& fontEntry(const lesson::FontSpec* spec) const;
+    FontEntry& fontEntry(const lesson::FontSpec* face) const;
     const QStaticText& labelText(const lesson::Label& label) const;
     const QImage& roundEnd(const QColor& colour, int width, qreal ratio) const;
 
