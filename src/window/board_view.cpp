@@ -49,8 +49,8 @@ BoardView::BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::functio
     setMouseTracking(true); // memo mode needs moves with no button held
 }
 
-// Opaque boxes lie lowest, so no box cuts a line; then the triangle with its braces, the
-// constructions, and the transparent letters on top.
+// The vertex letters and the triangle with its braces lie lowest, as they never move; the
+// number boxes come next, then the constructions, and the transparent letters on top.
 std::vector<BoardView::ShapeRef> BoardView::paintOrder(const lesson::Board& b)
 {
     std::vector<ShapeRef> order;
@@ -59,9 +59,9 @@ std::vector<BoardView::ShapeRef> BoardView::paintOrder(const lesson::Board& b)
             order.emplace_back(&s);
     };
     add(b.Label2);
-    add(b.Label8);
     add(b.Line1);
     add(b.Line7);
+    add(b.Label8);
     add(b.Line4);
     add(b.Line2);
     add(b.Line3);

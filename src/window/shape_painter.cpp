@@ -52,18 +52,20 @@ ShapePainter::FontEntry& ShapePainter::fontEntry(const lesson::FontSpec* face) c
     return fonts_.back().second;
 }
 
-const QStaticText& ShapePainter::labelText(const lesson::Label& label) const
+const ShapePainter::LaidOut& ShapePainter::labelText(const lesson::Label& label) const
 {
     FontEntry& f = fontEntry(label.Font);
     auto it = f.texts.find(label.Caption);
     if (it == f.texts.end()) {
         if (f.texts.size() > 4096) // a drag far off the board meets ever new lengths
             f.texts.clear();
-        QStaticText text(QString::fromStdString(label.Caption));
+        const QString caption = QString::fromStdString(label.Caption);
+        QStaticText text(caption);
         text.setTextFormat(Qt::PlainText);
         text.setPerformanceHint(QStaticText::AggressiveCaching);
         text.prepare(QTransform(), f.font);
-        it = f.texts.emplace(label.Caption, std::move(text)).first;
+        const QRectF ink = f.metrics.tightBoundingRect(caption).translated(0, f.metrics.ascent()).adjusted(-1, -1, 1, 1);
+        it = f.texts.emplace(label.Caption, LaidOut{std::move(text), ink}).first;
     }
     return it->second;
 }
@@ -78,8 +80,9 @@ QRectF ShapePainter::bounds(const lesson::Line& line) const
 
 QRectF ShapePainter::bounds(const lesson::Label& label) const
 {
-    const QSizeF size(labelText(label).size().width(), fontEntry(label.Font).metrics.height());
-    return QRectF(QPointF(label.Left, label.Top), size).adjusted(-1, -1, 1, 1);
+    const LaidOut& laidOut = labelText(label);
+    const QRectF line(0, 0, laidOut.text.size().width(), fontEntry(label.Font).metrics.height());
+    return line.united(laidOut.ink).translated(label.Left, label.Top).adjusted(-1, -1, 1, 1);
 }
 
 // A long slanted line dirties boxes along its length, not its whole bounding box.
@@ -170,16 +173,17 @@ const QImage& ShapePainter::roundEnd(const QColor& colour, int width, qreal rati
     return roundEnds_.back().image;
 }
 
+// An opaque box hides what lies under the glyphs only, so that a number standing beside a
+// side never takes a bite out of it.
 void ShapePainter::paint(QPainter& p, const lesson::Label& label, std::span<const QRect>) const
 {
-    const FontEntry& f = fontEntry(label.Font);
-    const QStaticText& text = labelText(label);
+    const LaidOut& laidOut = labelText(label);
+    const QPointF topLeft(label.Left, label.Top);
     if (label.Back == lesson::BackStyle::Opaque)
-        p.fillRect(QRectF(QPointF(label.Left, label.Top), QSizeF(text.size().width(), f.metrics.height())),
-                   toQColor(label.BackColor));
-    p.setFont(f.font);
+        p.fillRect(laidOut.ink.translated(topLeft), toQColor(label.BackColor));
+    p.setFont(fontEntry(label.Font).font);
     p.setPen(toQColor(label.ForeColor));
-    p.drawStaticText(QPointF(label.Left, label.Top), text);
+    p.drawStaticText(topLeft, laidOut.text);
 }
 
 } // namespace window

@@ -34,11 +34,15 @@ public:
     void paint(QPainter& p, const lesson::Label& label, std::span<const QRect> area) const;
 
 private:
+    struct LaidOut {
+        QStaticText text;
+        QRectF ink; // where the glyphs fall, from the label's top left, a pixel to spare
+    };
     struct FontEntry {
         QFont font;
         QFontMetricsF metrics;
         // Laid out once per caption: shaping text on every paint would dominate a drag.
-        std::unordered_map<std::string, QStaticText> texts;
+        std::unordered_map<std::string, LaidOut> texts;
     };
     struct RoundEnd {
         QColor colour;
@@ -47,7 +51,7 @@ private:
         QImage image;
     };
     FontEntry& fontEntry(const lesson::FontSpec* face) const;
-    const QStaticText& labelText(const lesson::Label& label) const;
+    const LaidOut& labelText(const lesson::Label& label) const;
     const QImage& roundEnd(const QColor& colour, int width, qreal ratio) const;
 
     mutable std::vector<std::pair<const lesson::FontSpec*, FontEntry>> fonts_;

@@ -190,9 +190,9 @@ private slots:
         const lesson::Label& ad = screen.board().Label8[0];
         QCOMPARE(QString::fromStdString(ad.Caption), QStringLiteral("6"));
         QCOMPARE(QPointF(ad.Left, ad.Top), QPointF(408.5, 284.5));
-        // Sized to its one digit: about 17 pixels wide in the number font.
+        // Sized to its one digit, about 17 pixels wide in the number font, with a repaint margin.
         const QRectF box = screen.form.board().bounds(ad);
-        QVERIFY2(box.width() > 12 && box.width() < 24, qPrintable(QString::number(box.width())));
+        QVERIFY2(box.width() > 12 && box.width() < 28, qPrintable(QString::number(box.width())));
         QVERIFY(box.contains(QPointF(409, 285)));
         const QRect inside = screen.deviceRect(after, box);
         QVERIFY(!fixture::anyPixel(before, inside, fixture::kRed, 0));
@@ -206,8 +206,9 @@ private slots:
                     QFAIL(qPrintable(QStringLiteral("red at %1, %2 outside the AD box").arg(x).arg(y)));
     }
 
-    // The AD box reaches over side AB near its corner; the side stays whole above the box.
-    void sidesAboveNumberBoxes()
+    // The AD number stands so close to side AB that its line box reaches over the side; the
+    // side stays whole there.
+    void sideWholeBesideNumber()
     {
         fixture::Screen screen;
         screen.clickAll({"Command6", "Check1"});
