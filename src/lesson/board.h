@@ -57,7 +57,7 @@ struct Board {
     friend bool operator==(const Board&, const Board&) = default;
 };
 
-// The shape arrays in painting order, so views can walk every shape generically.
+// Every shape array, so callers can walk all shapes generically.
 inline constexpr auto boardLines = std::make_tuple(&Board::Line1, &Board::Line7, &Board::Line4,
                                                    &Board::Line2, &Board::Line3, &Board::Line5,
                                                    &Board::Line6, &Board::Line9);
@@ -65,7 +65,7 @@ inline constexpr auto boardLabels = std::make_tuple(&Board::Label2, &Board::Labe
                                                     &Board::Label5, &Board::Label9);
 inline constexpr auto boardSingleLabels = std::make_tuple(&Board::Label4, &Board::Label7);
 
-// Calls f(line) for every line, then f(label) for every label, in painting order.
+// Calls f(line) for every line, then f(label) for every label.
 template <class B, class F>
 void forEachShape(B& board, F&& f)
 {

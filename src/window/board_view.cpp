@@ -105,9 +105,10 @@ void BoardView::refresh()
         update(region);
 }
 
-void BoardView::paintShapes(QPainter& p, std::size_t first, std::span<const QRect> rects, const QRectF& area) const
+void BoardView::paintShapes(QPainter& p, std::size_t first, std::size_t end, std::span<const QRect> rects,
+                            const QRectF& area) const
 {
-    for (std::size_t i = first; i < order_.size(); ++i)
+    for (std::size_t i = first; i < end; ++i)
         std::visit([&](const auto* shape) {
             if (shape->Visible && shapes_.bounds(*shape).intersects(area))
                 shapes_.paint(p, *shape, rects);
@@ -120,11 +121,7 @@ void BoardView::renderUnderlay()
     QPainter p(&underlay_);
     p.setRenderHint(QPainter::Antialiasing);
     const QRect all = rect();
-    for (std::size_t i = 0; i < baked_; ++i)
-        std::visit([&](const auto* shape) {
-            if (shape->Visible)
-                shapes_.paint(p, *shape, std::span<const QRect>(&all, 1));
-        }, order_[i]);
+    paintShapes(p, 0, baked_, std::span<const QRect>(&all, 1), all);
     underlayStale_ = false;
 }
 
@@ -142,7 +139,8 @@ void BoardView::paintEvent(QPaintEvent* event)
     const QRegion& region = event->region();
     for (const QRect& r : region)
         p.drawImage(r, base, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
-    paintShapes(p, cached ? baked_ : 0, std::span<const QRect>(region.begin(), region.end()), event->rect());
+    paintShapes(p, cached ? baked_ : 0, order_.size(), std::span<const QRect>(region.begin(), region.end()),
+                event->rect());
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event)

@@ -37,7 +37,9 @@ protected:
 private:
     using ShapeRef = std::variant<const lesson::Line*, const lesson::Label*>;
     static std::vector<ShapeRef> paintOrder(const lesson::Board& board);
-    void paintShapes(QPainter& p, std::size_t first, std::span<const QRect> rects, const QRectF& area) const;
+    // Shapes [first, end) of the paint order, where they meet rects.
+    void paintShapes(QPainter& p, std::size_t first, std::size_t end, std::span<const QRect> rects,
+                     const QRectF& area) const;
     void renderUnderlay();
 
     lesson::Lesson& lesson_;
