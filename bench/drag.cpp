@@ -7,7 +7,7 @@
 // --frames saves the backing store before and after the first step of each benchmark.
 
 #include "lesson/lesson.h"
-#include "window/form1.h"
+#include "window/lesson_window.h"
 #include "window/qt_lesson.h"
 
 #include <benchmark/benchmark.h>
@@ -44,8 +44,8 @@ const char* const kMemo = "pixels/memo_stroke_step";
 
 class NullPicture final : public lesson::Picture {
 public:
-    void Cls(lesson::Colour) override {}
-    void Line(float, float, float, float, lesson::Colour, int) override {}
+    void clear(lesson::Colour) override {}
+    void line(float, float, float, float, lesson::Colour, int) override {}
 };
 
 // Pointer heights for a drag that keeps DE well between A and BC: a triangle wave through
@@ -74,30 +74,30 @@ enum class Repaint { ChangedRegion, WholeBoard };
 // Everything the drag moves: DE, F, G, both lengths and hint 1.
 void showEverything(lesson::Lesson& l)
 {
-    l.Command6_Click();
-    l.Command3_Click();
-    l.Command9_Click();
-    l.Command8_Click();
-    l.controls.Check1.Value = 1;
-    l.Check1_Click();
-    l.controls.Check2.Value = 1;
-    l.Check2_Click();
+    l.onSegment();
+    l.onConstructF();
+    l.onConstructG();
+    l.onHint1();
+    l.controls.wholeLengthsBox.checked = 1;
+    l.onWholeLengths();
+    l.controls.partLengthsBox.checked = 1;
+    l.onPartLengths();
 }
 
 void BM_CoreDragStep(benchmark::State& state)
 {
     NullPicture picture;
     lesson::Lesson l(picture);
-    l.Form1_Load();
+    l.load();
     showEverything(l);
-    l.gamen_MouseDown(lesson::kLeftButton, 0, kGrabX, kGrabY);
-    if (l.state.dragMode != 1 || l.state.dfShown != 1 || l.state.bgShown != 1 || !l.board.Line2[0].Visible) {
+    l.pointerPressed(lesson::Button::Left, kGrabX, kGrabY);
+    if (l.state.drag != lesson::Drag::SegmentDE || !l.state.fShown || !l.state.gShown || !l.board.hintAd.visible) {
         state.SkipWithError("DE was not grabbed with everything shown");
         return;
     }
     Sweep sweep;
     for (auto _ : state) {
-        l.gamen_MouseMove(lesson::kLeftButton, 0, kGrabX, sweep.next());
+        l.pointerMoved(kGrabX, sweep.next());
         benchmark::DoNotOptimize(l.board);
         benchmark::ClobberMemory();
     }
@@ -144,7 +144,7 @@ QColor pixelAt(const QImage& image, QWidget& window, QWidget& view, QPointF at)
     return image.pixelColor(int(p.x() * ratio), int(p.y() * ratio));
 }
 
-void clickControl(window::Form1& form, const char* name)
+void clickControl(window::LessonWindow& form, const char* name)
 {
     auto* button = qobject_cast<QAbstractButton*>(form.control(name));
     if (button)
@@ -156,7 +156,7 @@ class Window {
 public:
     Window()
     {
-        view_ = form_.control("gamen");
+        view_ = form_.control("canvas");
         view_->installEventFilter(&counter_);
         form_.show();
         for (int i = 0; i < 1000 && !(form_.windowHandle()->isExposed() && counter_.paints > 0); ++i)
@@ -164,7 +164,7 @@ public:
         global_ = view_->mapToGlobal(QPointF(0, 0));
     }
 
-    window::Form1& form() { return form_; }
+    window::LessonWindow& form() { return form_; }
     QWidget& view() { return *view_; }
     PaintCounter& counter() { return counter_; }
     bool ready() { return form_.windowHandle()->isExposed() && counter_.paints > 0; }
@@ -187,7 +187,7 @@ public:
     }
 
 private:
-    window::Form1 form_;
+    window::LessonWindow form_;
     QWidget* view_ = nullptr;
     PaintCounter counter_;
     QPointF global_;
@@ -213,16 +213,16 @@ void BM_DragToPixels(benchmark::State& state, const char* name, Shown shown, Rep
         state.SkipWithError("the window was never exposed and painted");
         return;
     }
-    clickControl(w.form(), "Command6");
+    clickControl(w.form(), "segmentButton");
     if (shown == Shown::Everything) {
-        for (const char* name : {"Command3", "Command9", "Command8", "Check1", "Check2"})
+        for (const char* name : {"constructFButton", "constructGButton", "hint1Button", "wholeLengthsBox", "partLengthsBox"})
             clickControl(w.form(), name);
     }
     flushPaint();
     w.send(QEvent::MouseButtonPress, {kGrabX, kGrabY}, Qt::LeftButton, Qt::LeftButton);
     flushPaint();
     const lesson::Lesson& l = w.form().lesson();
-    if (l.state.dragMode != 1 || (shown == Shown::Everything && (l.state.dfShown != 1 || l.state.bgShown != 1))) {
+    if (l.state.drag != lesson::Drag::SegmentDE || (shown == Shown::Everything && (!l.state.fShown || !l.state.gShown))) {
         state.SkipWithError("DE was not grabbed as set up");
         return;
     }
@@ -235,8 +235,8 @@ void BM_DragToPixels(benchmark::State& state, const char* name, Shown shown, Rep
     if (repaint == Repaint::WholeBoard)
         w.view().update();
     flushPaint();
-    const lesson::Line& de = l.board.Line2[1];
-    const QPointF onDE((de.X1 + de.X2) / 2 - 40, de.Y1);
+    const lesson::Line& de = l.board.de;
+    const QPointF onDE((de.x1 + de.x2) / 2 - 40, de.y1);
     if (w.counter().paints == paintsBefore ||
         pixelAt(backingStore(w.form()), w.form(), w.view(), onDE) != QColor(255, 0, 255)) {
         state.SkipWithError("the step did not paint the magenta DE into the backing store");
@@ -253,7 +253,7 @@ void BM_DragToPixels(benchmark::State& state, const char* name, Shown shown, Rep
         flushPaint();
     }
     reportPaints(state, w.counter(), paints0, area0);
-    w.send(QEvent::MouseButtonRelease, {kGrabX, de.Y1}, Qt::LeftButton, Qt::NoButton);
+    w.send(QEvent::MouseButtonRelease, {kGrabX, de.y1}, Qt::LeftButton, Qt::NoButton);
 }
 
 // A memo stroke round a circle, a few pixels a segment, with the thin red pen.
@@ -264,7 +264,7 @@ void BM_MemoStrokeToPixels(benchmark::State& state, const char* name)
         state.SkipWithError("the window was never exposed and painted");
         return;
     }
-    clickControl(w.form(), "Command5");
+    clickControl(w.form(), "memoButton");
     flushPaint();
     constexpr QPointF centre(400, 300);
     constexpr double radius = 150, stepAngle = 4 / radius;

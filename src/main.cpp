@@ -1,4 +1,4 @@
-#include "window/form1.h"
+#include "window/lesson_window.h"
 #include "window/qt_lesson.h"
 
 #include <QApplication>
@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     // Wayland shells take the icon from the desktop entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("similarity-lesson"));
     window::prepareApplication();
-    window::Form1 form;
-    form.show();
+    window::LessonWindow window;
+    window.show();
     return app.exec();
 }

@@ -2,96 +2,96 @@
 
 namespace lesson {
 
-void Lesson::Form1_Load()
+void Lesson::load()
 {
     caption = kTitle;
-    gamen.FontSize = 20;
-    gamen.ScaleMode = 3; // pixels
-    gamen.ForeColor = QBColor(15);
-    gamen.DrawWidth = 3;
-    state.penColor = 12;
-    controls.SelectOption(0);
-    ShowInitialScreen();
+    canvas.fontSize = 20;
+    canvas.pixelUnits = true;
+    canvas.fore = colours::white;
+    canvas.drawWidth = 3;
+    state.penColour = colours::red;
+    controls.selectPen(0);
+    showInitialScreen();
 }
 
-void Lesson::Command1_Click()
+void Lesson::onReset()
 {
-    ShowInitialScreen();
+    showInitialScreen();
 }
 
 void Lesson::setPaletteEnabled(bool enabled)
 {
-    for (auto& entry : controls.Option1)
-        entry.Enabled = enabled;
+    for (auto& entry : controls.penOptions)
+        entry.enabled = enabled;
 }
 
-void Lesson::ShowInitialScreen()
+void Lesson::showInitialScreen()
 {
     auto& b = board;
     auto& s = state;
-    gamen.Cls();
+    canvas.clear();
     setPaletteEnabled(false);
-    s.memoMode = 0;
-    s.penDown = 0;
-    b.Label4.Visible = false;
-    b.Label7.Visible = false;
-    for (int i = 0; i <= 2; ++i) {
-        b.Line6[i].Visible = false;
-        b.Line9[i].Visible = false;
-        b.Label5[i].Visible = false;
-        b.Label9[i].Visible = false;
+    s.memoOn = false;
+    s.penDown = false;
+    b.letterF.visible = false;
+    b.letterG.visible = false;
+    for (TriangleCopy* copy : {&b.dbfCopy, &b.dbgCopy}) {
+        for (auto& l : copy->sides)
+            l.visible = false;
+        for (auto& l : copy->letters)
+            l.visible = false;
     }
-    for (auto& l : b.Line4)
-        l.Visible = false;
-    for (int i = 0; i <= 11; ++i) {
-        b.Line5[i].Visible = false;
-        b.Line7[i].Visible = false;
-    }
-    for (auto& l : b.Label8)
-        l.Visible = false;
+    for (auto& l : b.dbfDbgSides)
+        l.visible = false;
+    for (auto& mark : b.doubleArrows)
+        for (auto& l : mark)
+            l.visible = false;
+    for (auto& l : b.braces)
+        l.visible = false;
+    for (auto& l : b.lengthNumbers)
+        l.visible = false;
 
-    controls.Check1.Value = 0;
-    controls.Check2.Value = 0;
-    controls.Check1.Enabled = false;
-    controls.Check2.Enabled = false;
-    for (Control* c : {&controls.Command8, &controls.Command3, &controls.Command9, &controls.Command7,
-                       &controls.Command10, &controls.Command4, &controls.Command11})
-        c->Enabled = false;
+    auto& c = controls;
+    c.wholeLengthsBox.checked = false;
+    c.partLengthsBox.checked = false;
+    c.wholeLengthsBox.enabled = false;
+    c.partLengthsBox.enabled = false;
+    for (Control* button : {&c.hint1Button, &c.constructFButton, &c.constructGButton, &c.hint2Button,
+                            &c.hint3Button, &c.eraseDbfCopyButton, &c.eraseDbgCopyButton})
+        button->enabled = false;
 
-    s.Ax = 600;
-    s.Ay = 167;
-    s.Bx = 124;
-    s.By = 580;
-    s.Cx = 676;
-    s.Cy = 580;
+    s.a = {600, 167};
+    s.b = {124, 580};
+    s.c = {676, 580};
 
-    auto place = [](Line& l, float x1, float y1, float x2, float y2) {
-        l.X1 = x1;
-        l.Y1 = y1;
-        l.X2 = x2;
-        l.Y2 = y2;
+    auto place = [](Line& l, Point from, Point to) {
+        l.x1 = float(from.x);
+        l.y1 = float(from.y);
+        l.x2 = float(to.x);
+        l.y2 = float(to.y);
     };
-    place(b.Line1[0], s.Ax, s.Ay, s.Bx, s.By);
-    place(b.Line1[1], s.Bx, s.By, s.Cx, s.Cy);
-    place(b.Line1[2], s.Cx, s.Cy, s.Ax, s.Ay);
+    place(b.sides[Side::AB], s.a, s.b);
+    place(b.sides[Side::BC], s.b, s.c);
+    place(b.sides[Side::CA], s.c, s.a);
 
-    b.Label2[0].Left = float(s.Ax - 10);
-    b.Label2[0].Top = float(s.Ay - 35);
-    b.Label2[1].Left = float(s.Bx - 60);
-    b.Label2[1].Top = float(s.By - 15);
-    b.Label2[2].Left = float(s.Cx + 30);
-    b.Label2[2].Top = float(s.Cy - 15);
+    auto letter = [](Label& l, int left, int top) {
+        l.left = float(left);
+        l.top = float(top);
+    };
+    letter(b.vertexLetters[Vertex::A], s.a.x - 10, s.a.y - 35);
+    letter(b.vertexLetters[Vertex::B], s.b.x - 60, s.b.y - 15);
+    letter(b.vertexLetters[Vertex::C], s.c.x + 30, s.c.y - 15);
 
-    for (int i = 0; i <= 3; ++i) {
-        b.Line2[i].Visible = false;
-        b.Line3[i].Visible = false;
-    }
-    b.Label3[1].Visible = false;
-    b.Label3[2].Visible = false;
+    for (Line* l : {&b.hintAd, &b.de, &b.hintEa, &b.thickDg})
+        l->visible = false;
+    for (auto& l : b.parallelArrows)
+        l.visible = false;
+    b.deLetters[DeEnd::D].visible = false;
+    b.deLetters[DeEnd::E].visible = false;
 
-    s.dragMode = 0;
-    s.dfShown = 0;
-    s.bgShown = 0;
+    s.drag = Drag::None;
+    s.fShown = false;
+    s.gShown = false;
 }
 
 } // namespace lesson

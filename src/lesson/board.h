@@ -2,96 +2,121 @@
 
 #include "shapes.h"
 
-#include <tuple>
+#include <array>
 
 namespace lesson {
 
-// The canvas's persistent picture: what is drawn stays until cleared.
+// The board's persistent picture: what is drawn stays until cleared.
 class Picture {
 public:
     virtual ~Picture() = default;
-    virtual void Cls(Colour back) = 0;
-    virtual void Line(float x1, float y1, float x2, float y2, Colour colour, int width) = 0;
+    virtual void clear(Colour back) = 0;
+    virtual void line(float x1, float y1, float x2, float y2, Colour colour, int width) = 0;
 };
 
-// The canvas gamen: its settings and its picture. Shapes live in Board.
+// The board's canvas settings and its picture. The shapes live in Board.
 struct Canvas {
     explicit Canvas(Picture& picture) : picture(&picture) {}
-    Colour BackColor = QBColor(2);
-    Colour ForeColor;
-    int FontSize = 9;
-    int ScaleMode = 1;
-    int DrawWidth = 1;
+    Colour back = colours::board;
+    Colour fore;
+    int fontSize = 9;
+    bool pixelUnits = false;
+    int drawWidth = 1; // the memo pen's width in pixels
 
-    void Cls() { picture->Cls(BackColor); }
-    void Line(float x1, float y1, float x2, float y2, Colour colour)
+    void clear() { picture->clear(back); }
+    void line(float x1, float y1, float x2, float y2, Colour colour)
     {
-        picture->Line(x1, y1, x2, y2, colour, DrawWidth);
+        picture->line(x1, y1, x2, y2, colour, drawWidth);
     }
 
 private:
     Picture* picture;
 };
 
-// Every retained shape of the canvas, as the layout creates them.
+// Named places in the figure's arrays.
+enum class Side { AB, BC, CA };
+enum class Vertex { A, B, C };
+enum class DeEnd { D, E };
+// The single arrowheads that mark DE ∥ BC, two strokes each.
+enum class Arrow { BcLower, BcUpper, DeLower, DeUpper };
+// The sides of the small triangles DBF and DBG.
+enum class DbfDbgSide { DB, BF, FD, DG, GB };
+// The double chevrons that mark DF ∥ CA ∥ BG, four strokes each.
+enum class DoubleArrow { OnDf, OnCa, OnBg };
+enum class Length { AD, AE, AB, AC, DB, EC };
+
+// A coloured copy of a small triangle, lifted off the figure.
+struct TriangleCopy {
+    std::array<Line, 3> sides;    // DBF: DB, BF, FD; DBG: DB, DG, GB
+    std::array<Label, 3> letters; // DBF: D, B, F;    DBG: D, B, G
+    friend bool operator==(const TriangleCopy&, const TriangleCopy&) = default;
+};
+
+// Every retained shape of the board, grouped as the figure shows and hides them.
 struct Board {
     Board();
 
-    ShapeArray<Line, 0, 3> Line1;  // sides AB, BC, CA
-    ShapeArray<Line, 0, 4> Line2;  // AD, DE, EA, thick DG
-    ShapeArray<Line, 0, 4> Line3;  // single arrowheads on BC and DE
-    ShapeArray<Line, 0, 5> Line4;  // DB, BF, FD, DG, GB
-    ShapeArray<Line, 0, 12> Line5; // double chevrons on DF, CA, BG
-    ShapeArray<Line, 0, 3> Line6;  // copy of DBF
-    ShapeArray<Line, 0, 12> Line7; // dimension braces
-    ShapeArray<Line, 0, 3> Line9;  // copy of DBG
+    // Triangle ABC, always shown.
+    Indexed<Line, Side, 3> sides;
+    Indexed<Label, Vertex, 3> vertexLetters;
 
-    ShapeArray<Label, 0, 3> Label2; // A, B, C
-    ShapeArray<Label, 1, 2> Label3; // D, E
-    Label Label4;                   // F
-    ShapeArray<Label, 0, 3> Label5; // letters of the DBF copy
-    Label Label7;                   // G
-    ShapeArray<Label, 0, 6> Label8; // length numbers
-    ShapeArray<Label, 0, 3> Label9; // letters of the DBG copy
+    // Segment DE with its letters and the arrowheads on BC and DE.
+    Line de;
+    Indexed<Label, DeEnd, 2> deLetters;
+    Indexed<Line, Arrow, 4> parallelArrows;
+
+    // Hint 1: the rest of triangle ADE.
+    Line hintAd, hintEa;
+
+    // The constructions of F and G; hints 2 and 3 show DB, BF and DG.
+    Indexed<Line, DbfDbgSide, 5> dbfDbgSides;
+    Line thickDg; // construction G prolongs DE to G
+    Indexed<std::array<Line, 4>, DoubleArrow, 3> doubleArrows;
+    Label letterF, letterG;
+
+    // The length readouts.
+    std::array<Line, 12> braces; // along AB, then along AC
+    Indexed<Label, Length, 6> lengthNumbers;
+
+    TriangleCopy dbfCopy, dbgCopy;
 
     friend bool operator==(const Board&, const Board&) = default;
 };
 
-// Every shape array, so callers can walk all shapes generically.
-inline constexpr auto boardLines = std::make_tuple(&Board::Line1, &Board::Line7, &Board::Line4,
-                                                   &Board::Line2, &Board::Line3, &Board::Line5,
-                                                   &Board::Line6, &Board::Line9);
-inline constexpr auto boardLabels = std::make_tuple(&Board::Label2, &Board::Label3, &Board::Label8,
-                                                    &Board::Label5, &Board::Label9);
-inline constexpr auto boardSingleLabels = std::make_tuple(&Board::Label4, &Board::Label7);
-
-// Calls f(line) for every line, then f(label) for every label.
+// Calls f(line) for every line of the board, then f(label) for every label.
 template <class B, class F>
-void forEachShape(B& board, F&& f)
+void forEachShape(B& b, F&& f)
 {
-    std::apply([&](auto... arrays) { ((void)[&] { for (auto& s : board.*arrays) f(s); }(), ...); },
-               boardLines);
-    std::apply([&](auto... arrays) { ((void)[&] { for (auto& s : board.*arrays) f(s); }(), ...); },
-               boardLabels);
-    std::apply([&](auto... singles) { (f(board.*singles), ...); }, boardSingleLabels);
-}
+    for (auto& l : b.sides)
+        f(l);
+    f(b.de);
+    for (auto& l : b.parallelArrows)
+        f(l);
+    f(b.hintAd);
+    f(b.hintEa);
+    for (auto& l : b.dbfDbgSides)
+        f(l);
+    f(b.thickDg);
+    for (auto& mark : b.doubleArrows)
+        for (auto& l : mark)
+            f(l);
+    for (auto& l : b.braces)
+        f(l);
+    for (auto* copy : {&b.dbfCopy, &b.dbgCopy})
+        for (auto& l : copy->sides)
+            f(l);
 
-// Calls f(before, after) for each pair of corresponding shapes of two boards.
-template <class F>
-void forEachShapePair(const Board& before, const Board& after, F&& f)
-{
-    auto arrays = [&](auto members) {
-        std::apply([&](auto... m) {
-            ((void)[&] {
-                for (int i = 0; i < int((before.*m).items.size()); ++i)
-                    f((before.*m).items[std::size_t(i)], (after.*m).items[std::size_t(i)]);
-            }(), ...);
-        }, members);
-    };
-    arrays(boardLines);
-    arrays(boardLabels);
-    std::apply([&](auto... singles) { (f(before.*singles, after.*singles), ...); },
-               boardSingleLabels);
+    for (auto& l : b.vertexLetters)
+        f(l);
+    for (auto& l : b.deLetters)
+        f(l);
+    f(b.letterF);
+    f(b.letterG);
+    for (auto& l : b.lengthNumbers)
+        f(l);
+    for (auto* copy : {&b.dbfCopy, &b.dbgCopy})
+        for (auto& l : copy->letters)
+            f(l);
 }
 
 } // namespace lesson

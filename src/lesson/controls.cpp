@@ -2,16 +2,16 @@
 
 namespace lesson {
 
-void Controls::SelectOption(int index)
+void Controls::selectPen(int index)
 {
-    for (int i = 0; i < int(Option1.size()); ++i)
-        Option1[std::size_t(i)].Value = i == index ? 1 : 0;
+    for (int i = 0; i < int(penOptions.size()); ++i)
+        penOptions[std::size_t(i)].checked = i == index;
 }
 
-int Controls::selectedOption() const
+int Controls::selectedPen() const
 {
-    for (int i = 0; i < int(Option1.size()); ++i)
-        if (Option1[std::size_t(i)].Value == 1)
+    for (int i = 0; i < int(penOptions.size()); ++i)
+        if (penOptions[std::size_t(i)].checked)
             return i;
     return -1;
 }
@@ -23,16 +23,22 @@ Control* Controls::find(std::string_view name, int index)
         Control Controls::*member;
     };
     static constexpr std::array<Named, 13> named{{
-        {"Command1", &Controls::Command1},   {"Command2", &Controls::Command2},
-        {"Command3", &Controls::Command3},   {"Command4", &Controls::Command4},
-        {"Command5", &Controls::Command5},   {"Command6", &Controls::Command6},
-        {"Command7", &Controls::Command7},   {"Command8", &Controls::Command8},
-        {"Command9", &Controls::Command9},   {"Command10", &Controls::Command10},
-        {"Command11", &Controls::Command11}, {"Check1", &Controls::Check1},
-        {"Check2", &Controls::Check2},
+        {"resetButton", &Controls::resetButton},
+        {"quitButton", &Controls::quitButton},
+        {"memoButton", &Controls::memoButton},
+        {"segmentButton", &Controls::segmentButton},
+        {"wholeLengthsBox", &Controls::wholeLengthsBox},
+        {"partLengthsBox", &Controls::partLengthsBox},
+        {"hint1Button", &Controls::hint1Button},
+        {"hint2Button", &Controls::hint2Button},
+        {"hint3Button", &Controls::hint3Button},
+        {"constructFButton", &Controls::constructFButton},
+        {"constructGButton", &Controls::constructGButton},
+        {"eraseDbfCopyButton", &Controls::eraseDbfCopyButton},
+        {"eraseDbgCopyButton", &Controls::eraseDbgCopyButton},
     }};
-    if (name == "Option1")
-        return index >= 0 && index < int(Option1.size()) ? &Option1[std::size_t(index)] : nullptr;
+    if (name == "penOptions")
+        return index >= 0 && index < int(penOptions.size()) ? &penOptions[std::size_t(index)] : nullptr;
     for (const auto& n : named)
         if (n.name == name)
             return &(this->*n.member);

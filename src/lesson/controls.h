@@ -5,27 +5,32 @@
 
 namespace lesson {
 
-// What the logic sets and reads of a window control.
+// What the lesson sets and reads of a window control.
 struct Control {
-    bool Enabled = true;
-    int Value = 0; // check box: 0 or 1; option button: 1 while selected
+    bool enabled = true;
+    bool checked = false; // a check box's tick; the selected entry of the pen palette
     friend bool operator==(const Control&, const Control&) = default;
 };
 
+// Every control whose state the lesson keeps, by what it does.
 struct Controls {
-    Control Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8,
-        Command9, Command10, Command11;
-    Control Check1, Check2;
-    std::array<Control, 8> Option1{};
+    Control resetButton, quitButton, memoButton;
+    std::array<Control, 8> penOptions{}; // 0-3 thin, 4-7 thick: red, yellow, blue, eraser
+    Control segmentButton;
+    Control wholeLengthsBox, partLengthsBox;
+    Control hint1Button, hint2Button, hint3Button;
+    Control constructFButton, constructGButton;
+    Control eraseDbfCopyButton, eraseDbgCopyButton;
 
-    Controls() { Option1[0].Value = 1; }
+    Controls() { penOptions[0].checked = true; }
 
-    // Selecting one entry of the group clears the others.
-    void SelectOption(int index);
-    int selectedOption() const;
+    // Selecting one entry of the palette clears the others.
+    void selectPen(int index);
+    int selectedPen() const;
 
-    // The control the layout names; nullptr for names that have no state (labels, lines).
-    Control* find(std::string_view name, int index);
+    // The control of that layout name (index for the palette only); nullptr for names that
+    // have no state, such as labels and lines.
+    Control* find(std::string_view name, int index = -1);
 
     friend bool operator==(const Controls&, const Controls&) = default;
 };

@@ -6,218 +6,218 @@ namespace {
 
 void setEnds(Line& l, double x1, double y1, double x2, double y2)
 {
-    l.X1 = float(x1);
-    l.Y1 = float(y1);
-    l.X2 = float(x2);
-    l.Y2 = float(y2);
+    l.x1 = float(x1);
+    l.y1 = float(y1);
+    l.x2 = float(x2);
+    l.y2 = float(y2);
 }
 
-template <class Array>
-void setVisible(Array& lines, int from, int to, bool visible)
+void setVisible(std::array<Line, 4>& mark, bool visible)
 {
-    for (int i = from; i <= to; ++i)
-        lines[i].Visible = visible;
+    for (Line& l : mark)
+        l.visible = visible;
 }
 
-// Hints 2 and 3 each add their own side and the shared DB (Line4(0)); DB goes with the
-// last of the two.
-void toggleTriangleHint(ShapeArray<Line, 0, 5>& l, int own, int other)
+// Hints 2 and 3 each add their own side and the shared DB; DB goes with the last of the two.
+void toggleTriangleHint(Indexed<Line, DbfDbgSide, 5>& sides, DbfDbgSide own, DbfDbgSide other)
 {
-    if (!l[own].Visible) {
-        l[0].Visible = true;
-        l[own].Visible = true;
+    Line& db = sides[DbfDbgSide::DB];
+    if (!sides[own].visible) {
+        db.visible = true;
+        sides[own].visible = true;
     } else {
-        l[own].Visible = false;
-        if (!l[other].Visible)
-            l[0].Visible = false;
+        sides[own].visible = false;
+        if (!sides[other].visible)
+            db.visible = false;
     }
 }
 
 } // namespace
 
-void Lesson::PlaceSingleMark(float tx, float ty, Line& lower, Line& upper)
+void Lesson::placeSingleMark(float tx, float ty, Line& lower, Line& upper)
 {
     setEnds(lower, tx, ty, double(tx) - 20, double(ty) + 10);
     setEnds(upper, tx, ty, double(tx) - 20, double(ty) - 10);
 }
 
-void Lesson::placeLetterDE()
+void Lesson::placeDeLetters()
 {
-    const Line& de = board.Line2[1];
-    board.Label3[1].Left = float(double(de.X1) - 20);
-    board.Label3[1].Top = float(double(de.Y1) - 35);
-    board.Label3[2].Left = float(double(de.X2) + 5);
-    board.Label3[2].Top = float(double(de.Y2) - 35);
+    const Line& de = board.de;
+    Label& d = board.deLetters[DeEnd::D];
+    Label& e = board.deLetters[DeEnd::E];
+    d.left = float(double(de.x1) - 20);
+    d.top = float(double(de.y1) - 35);
+    e.left = float(double(de.x2) + 5);
+    e.top = float(double(de.y2) - 35);
 }
 
-void Lesson::PlaceSegmentDE()
+void Lesson::placeSegmentDE()
 {
     auto& s = state;
     auto& b = board;
-    s.Dx = 283;
-    s.Dy = 442;
-    s.Ex = 651;
-    s.Ey = 442;
+    s.dStart = {283, 442};
+    s.eStart = {651, 442};
 
-    b.Line2[1].Visible = true;
-    setEnds(b.Line2[1], s.Dx, s.Dy, s.Ex, s.Ey);
+    b.de.visible = true;
+    setEnds(b.de, s.dStart.x, s.dStart.y, s.eStart.x, s.eStart.y);
 
-    b.Label3[1].Visible = true;
-    b.Label3[2].Visible = true;
-    b.Label3[1].Left = float(s.Dx - 20);
-    b.Label3[1].Top = float(s.Dy - 35);
-    b.Label3[2].Left = float(s.Ex + 5);
-    b.Label3[2].Top = float(std::int16_t(s.Ey - 35));
+    b.deLetters[DeEnd::D].visible = true;
+    b.deLetters[DeEnd::E].visible = true;
+    placeDeLetters();
 
-    setVisible(b.Line3, 0, 3, true);
-    PlaceSingleMark(float((s.Cx + s.Bx) / 2.0 + 100), float(s.By), b.Line3[0], b.Line3[1]);
-    PlaceSingleMark(float((s.Dx + s.Ex) / 2.0), float(s.Dy), b.Line3[2], b.Line3[3]);
+    for (auto& l : b.parallelArrows)
+        l.visible = true;
+    auto& arrows = b.parallelArrows;
+    // The mark on BC stands 100 pixels right of BC's midpoint.
+    placeSingleMark(float((s.c.x + s.b.x) / 2.0 + 100), float(s.b.y), arrows[Arrow::BcLower],
+                    arrows[Arrow::BcUpper]);
+    placeSingleMark(float((s.dStart.x + s.eStart.x) / 2.0), float(s.dStart.y), arrows[Arrow::DeLower],
+                    arrows[Arrow::DeUpper]);
 
-    controls.Check1.Enabled = true;
-    controls.Check2.Enabled = true;
-    controls.Command8.Enabled = true;
-    controls.Command3.Enabled = true;
-    controls.Command9.Enabled = true;
+    auto& c = controls;
+    c.wholeLengthsBox.enabled = true;
+    c.partLengthsBox.enabled = true;
+    c.hint1Button.enabled = true;
+    c.constructFButton.enabled = true;
+    c.constructGButton.enabled = true;
 }
 
-void Lesson::Command6_Click()
+void Lesson::onSegment()
 {
-    if (board.Line2[1].Visible)
-        ShowInitialScreen();
+    if (board.de.visible)
+        showInitialScreen();
     else
-        PlaceSegmentDE();
+        placeSegmentDE();
 }
 
-void Lesson::PlaceDoubleMark(float mx, float my, int k)
+void Lesson::placeDoubleMark(float mx, float my, DoubleArrow which)
 {
-    auto& m = board.Line5;
+    auto& m = board.doubleArrows[which];
     auto chevron = [](Line& left, Line& right, double x, double y) {
         setEnds(left, x, y, x - 8, y + 20);
         setEnds(right, x, y, x + 15, y + 15);
     };
-    chevron(m[k], m[k + 1], mx, my);
-    chevron(m[k + 2], m[k + 3], double(mx) - 2, double(my) - 10);
+    chevron(m[0], m[1], mx, my);
+    chevron(m[2], m[3], double(mx) - 2, double(my) - 10);
 }
 
-void Lesson::UpdatePointF()
+void Lesson::updatePointF()
 {
     auto& b = board;
-    const Line& de = b.Line2[1];
-    const Line& bc = b.Line1[1];
-    const Line& ca = b.Line1[2];
-    Line& db = b.Line4[0];
-    setEnds(db, de.X1, de.Y1, bc.X1, bc.Y1);
+    auto& sides = b.dbfDbgSides;
+    const Line& de = b.de;
+    const Line& bc = b.sides[Side::BC];
+    const Line& ca = b.sides[Side::CA];
+    Line& db = sides[DbfDbgSide::DB];
+    setEnds(db, de.x1, de.y1, bc.x1, bc.y1);
 
-    const double fx = (double(ca.X2 - ca.X1) * (double(db.Y2) - db.Y1)) / double(ca.Y2 - ca.Y1) + db.X1;
-    setEnds(b.Line4[1], bc.X1, bc.Y1, fx, bc.Y1);
-    setEnds(b.Line4[2], b.Line4[1].X2, bc.Y1, de.X1, de.Y1);
+    // From D parallel to CA down to the height of BC.
+    const double fx = (double(ca.x2 - ca.x1) * (double(db.y2) - db.y1)) / double(ca.y2 - ca.y1) + db.x1;
+    Line& bf = sides[DbfDbgSide::BF];
+    setEnds(bf, bc.x1, bc.y1, fx, bc.y1);
+    Line& fd = sides[DbfDbgSide::FD];
+    setEnds(fd, bf.x2, bc.y1, de.x1, de.y1);
 
-    const Line& fd = b.Line4[2];
-    PlaceDoubleMark(float((double(fd.X2) + fd.X1) / 2), float((double(fd.Y2) + fd.Y1) / 2), 0);
-    PlaceDoubleMark(float((double(ca.X2) + ca.X1) / 2), float((double(ca.Y2) + ca.Y1) / 2), 4);
+    placeDoubleMark(float((double(fd.x2) + fd.x1) / 2), float((double(fd.y2) + fd.y1) / 2), DoubleArrow::OnDf);
+    placeDoubleMark(float((double(ca.x2) + ca.x1) / 2), float((double(ca.y2) + ca.y1) / 2), DoubleArrow::OnCa);
 
-    b.Label4.Left = b.Line4[1].X2;
-    b.Label4.Top = float(double(b.Line4[1].Y2) + 5);
+    b.letterF.left = bf.x2;
+    b.letterF.top = float(double(bf.y2) + 5);
 }
 
-void Lesson::UpdatePointG()
+void Lesson::updatePointG()
 {
     auto& b = board;
-    const Line& de = b.Line2[1];
-    const Line& bc = b.Line1[1];
-    const Line& ca = b.Line1[2];
-    Line& db = b.Line4[0];
-    setEnds(db, de.X1, de.Y1, bc.X1, bc.Y1);
+    auto& sides = b.dbfDbgSides;
+    const Line& de = b.de;
+    const Line& bc = b.sides[Side::BC];
+    const Line& ca = b.sides[Side::CA];
+    Line& db = sides[DbfDbgSide::DB];
+    setEnds(db, de.x1, de.y1, bc.x1, bc.y1);
 
-    const double gx = db.X2 - (double(ca.X2 - ca.X1) * (double(db.Y2) - db.Y1)) / double(ca.Y2 - ca.Y1);
-    Line& dg = b.Line4[3];
-    setEnds(dg, db.X1, db.Y1, gx, db.Y1);
-    setEnds(b.Line4[4], dg.X2, dg.Y2, bc.X1, bc.Y1);
-    if (state.bgShown == 1)
-        setEnds(b.Line2[3], dg.X1, dg.Y1, dg.X2, dg.Y2);
+    // From B parallel to CA up to the height of DE.
+    const double gx = db.x2 - (double(ca.x2 - ca.x1) * (double(db.y2) - db.y1)) / double(ca.y2 - ca.y1);
+    Line& dg = sides[DbfDbgSide::DG];
+    setEnds(dg, db.x1, db.y1, gx, db.y1);
+    Line& gb = sides[DbfDbgSide::GB];
+    setEnds(gb, dg.x2, dg.y2, bc.x1, bc.y1);
+    if (state.gShown)
+        setEnds(b.thickDg, dg.x1, dg.y1, dg.x2, dg.y2);
 
-    const Line& gb = b.Line4[4];
-    PlaceDoubleMark(float((double(gb.X2) + gb.X1) / 2), float((double(gb.Y2) + gb.Y1) / 2), 8);
-    PlaceDoubleMark(float((double(ca.X2) + ca.X1) / 2), float((double(ca.Y2) + ca.Y1) / 2), 4);
+    placeDoubleMark(float((double(gb.x2) + gb.x1) / 2), float((double(gb.y2) + gb.y1) / 2), DoubleArrow::OnBg);
+    placeDoubleMark(float((double(ca.x2) + ca.x1) / 2), float((double(ca.y2) + ca.y1) / 2), DoubleArrow::OnCa);
 
-    b.Label7.Left = float(double(dg.X2) - 40);
-    b.Label7.Top = float(double(dg.Y2) - 15);
+    b.letterG.left = float(double(dg.x2) - 40);
+    b.letterG.top = float(double(dg.y2) - 15);
 }
 
-void Lesson::Command3_Click()
+void Lesson::onConstructF()
 {
     auto& b = board;
-    if (state.dfShown == 0) {
-        b.Label4.Visible = true;
-        b.Line4[2].Visible = true;
-        setVisible(b.Line5, 0, 7, true);
-        state.dfShown = 1;
-        controls.Command7.Enabled = true;
-    } else {
-        b.Label4.Visible = false;
-        b.Line4[2].Visible = false;
-        setVisible(b.Line5, 0, 7, false);
-        state.dfShown = 0;
-        b.Line4[0].Visible = false;
-        b.Line4[1].Visible = false;
-        controls.Command7.Enabled = false;
+    auto& sides = b.dbfDbgSides;
+    const bool on = !state.fShown;
+    b.letterF.visible = on;
+    sides[DbfDbgSide::FD].visible = on;
+    setVisible(b.doubleArrows[DoubleArrow::OnDf], on);
+    setVisible(b.doubleArrows[DoubleArrow::OnCa], on);
+    state.fShown = on;
+    if (!on) {
+        sides[DbfDbgSide::DB].visible = false;
+        sides[DbfDbgSide::BF].visible = false;
     }
-    UpdatePointF();
+    controls.hint2Button.enabled = on;
+    updatePointF();
 }
 
-void Lesson::Command9_Click()
+void Lesson::onConstructG()
 {
     auto& b = board;
-    if (state.bgShown == 0) {
-        b.Label7.Visible = true;
-        b.Line4[4].Visible = true;
-        b.Line2[3].Visible = true;
-        setVisible(b.Line5, 4, 11, true);
-        state.bgShown = 1;
-        controls.Command10.Enabled = true;
-    } else {
-        b.Label7.Visible = false;
-        b.Line4[4].Visible = false;
-        b.Line2[3].Visible = false;
-        setVisible(b.Line5, 4, 11, false);
-        b.Line4[0].Visible = false;
-        b.Line4[3].Visible = false;
-        state.bgShown = 0;
-        controls.Command10.Enabled = false;
+    auto& sides = b.dbfDbgSides;
+    const bool on = !state.gShown;
+    b.letterG.visible = on;
+    sides[DbfDbgSide::GB].visible = on;
+    b.thickDg.visible = on;
+    setVisible(b.doubleArrows[DoubleArrow::OnCa], on);
+    setVisible(b.doubleArrows[DoubleArrow::OnBg], on);
+    if (!on) {
+        sides[DbfDbgSide::DB].visible = false;
+        sides[DbfDbgSide::DG].visible = false;
     }
-    UpdatePointG();
+    state.gShown = on;
+    controls.hint3Button.enabled = on;
+    updatePointG();
 }
 
-void Lesson::ShowHint1()
+void Lesson::showHint1()
 {
     auto& b = board;
-    const Line& de = b.Line2[1];
-    setEnds(b.Line2[0], state.Ax, state.Ay, de.X1, de.Y1);
-    setEnds(b.Line2[2], de.X2, de.Y2, state.Ax, state.Ay);
-    b.Line2[0].Visible = true;
-    b.Line2[2].Visible = true;
+    const Line& de = b.de;
+    setEnds(b.hintAd, state.a.x, state.a.y, de.x1, de.y1);
+    setEnds(b.hintEa, de.x2, de.y2, state.a.x, state.a.y);
+    b.hintAd.visible = true;
+    b.hintEa.visible = true;
 }
 
-void Lesson::Command8_Click()
+void Lesson::onHint1()
 {
-    if (!board.Line2[0].Visible) {
-        ShowHint1();
+    if (!board.hintAd.visible) {
+        showHint1();
     } else {
-        board.Line2[0].Visible = false;
-        board.Line2[2].Visible = false;
+        board.hintAd.visible = false;
+        board.hintEa.visible = false;
     }
 }
 
-void Lesson::Command7_Click()
+void Lesson::onHint2()
 {
-    toggleTriangleHint(board.Line4, 1, 3);
-    UpdatePointF();
+    toggleTriangleHint(board.dbfDbgSides, DbfDbgSide::BF, DbfDbgSide::DG);
+    updatePointF();
 }
 
-void Lesson::Command10_Click()
+void Lesson::onHint3()
 {
-    toggleTriangleHint(board.Line4, 3, 1);
-    UpdatePointG();
+    toggleTriangleHint(board.dbfDbgSides, DbfDbgSide::DG, DbfDbgSide::BF);
+    updatePointG();
 }
 
 } // namespace lesson

@@ -6,194 +6,208 @@ namespace {
 
 void copyEnds(Line& to, const Line& from)
 {
-    to.X1 = from.X1;
-    to.Y1 = from.Y1;
-    to.X2 = from.X2;
-    to.Y2 = from.Y2;
+    to.x1 = from.x1;
+    to.y1 = from.y1;
+    to.x2 = from.x2;
+    to.y2 = from.y2;
 }
 
 } // namespace
 
-void Lesson::gamen_MouseDown(std::int16_t Button, std::int16_t /*Shift*/, float X, float Y)
+void Lesson::pointerPressed(Button button, float x, float y)
 {
     auto& s = state;
-    if (Button == kLeftButton) {
-        if (s.memoMode == 0) {
-            Line& de = board.Line2[1];
-            const float h = de.Y1;
-            if (float(h - 20) <= Y && Y < float(h + 20)) {
-                de.BorderColor = QBColor(13);
-                s.dragMode = 1;
+    if (button == Button::Left) {
+        if (!s.memoOn) {
+            Line& de = board.de;
+            const float h = de.y1;
+            if (float(h - 20) <= y && y < float(h + 20)) {
+                de.colour = colours::segmentHeld;
+                s.drag = Drag::SegmentDE;
             }
-            copyTests(X, Y);
+            copyTests(x, y);
         } else {
-            s.penDown = 1;
+            s.penDown = true;
         }
     }
-    if (Button == kRightButton) {
-        ShowInitialScreen();
+    if (button == Button::Right) {
+        showInitialScreen();
         // A right press that ends a drag would otherwise leave DE magenta for its next showing.
-        board.Line2[1].BorderColor = QBColor(12);
+        board.de.colour = colours::segment;
     }
-    s.lastX = X;
-    s.lastY = Y;
+    s.lastX = x;
+    s.lastY = y;
 }
 
-void Lesson::gamen_MouseMove(std::int16_t /*Button*/, std::int16_t /*Shift*/, float X, float Y)
+void Lesson::pointerMoved(float x, float y)
 {
     auto& s = state;
-    if (s.memoMode == 0 && s.dragMode == 0)
+    if (!s.memoOn && s.drag == Drag::None)
         return;
-    if (s.memoMode != 1) {
-        if (s.dragMode == 1) {
-            dragSegmentDE(Y);
-        } else if (s.dragMode == 2) {
-            moveCopy(board.Line6, X, Y);
-            placeLettersDBF();
-        } else if (s.dragMode == 3) {
-            moveCopy(board.Line9, X, Y);
-            placeLettersDBG(30);
+    if (!s.memoOn) {
+        switch (s.drag) {
+        case Drag::SegmentDE: dragSegmentDE(y); break;
+        case Drag::DbfCopy:
+            moveCopy(board.dbfCopy, x, y);
+            placeDbfCopyLetters();
+            break;
+        case Drag::DbgCopy:
+            moveCopy(board.dbgCopy, x, y);
+            placeDbgCopyLetters(30);
+            break;
+        case Drag::None: break;
         }
-    } else if (s.penDown == 1) {
-        gamen.Line(s.lastX, s.lastY, X, Y, QBColor(s.penColor));
+    } else if (s.penDown) {
+        canvas.line(s.lastX, s.lastY, x, y, s.penColour);
     }
-    s.lastX = X;
-    s.lastY = Y;
-    if (s.dfShown == 1)
-        UpdatePointF();
-    if (s.bgShown == 1)
-        UpdatePointG();
+    s.lastX = x;
+    s.lastY = y;
+    if (s.fShown)
+        updatePointF();
+    if (s.gShown)
+        updatePointG();
 }
 
-void Lesson::gamen_MouseUp(std::int16_t /*Button*/, std::int16_t /*Shift*/, float /*X*/, float /*Y*/)
+void Lesson::pointerReleased()
 {
     auto& s = state;
-    if (s.memoMode != 1) {
-        if (s.dragMode == 1) {
-            board.Line2[1].BorderColor = QBColor(12);
-            s.dragMode = 0;
-        } else if (s.dragMode == 2 || s.dragMode == 3) {
-            s.dragMode = 0;
-        }
-    } else if (s.penDown == 1) {
-        s.penDown = 0;
+    if (!s.memoOn) {
+        if (s.drag == Drag::SegmentDE)
+            board.de.colour = colours::segment;
+        s.drag = Drag::None;
+    } else {
+        s.penDown = false;
     }
 }
 
-void Lesson::dragSegmentDE(float Y)
+void Lesson::dragSegmentDE(float y)
 {
     auto& s = state;
     auto& b = board;
-    Line& de = b.Line2[1];
-    const double dy = double(Y) - double(s.lastY);
-    de.Y1 = float(de.Y1 + dy);
-    de.Y2 = de.Y1;
-    de.X1 = float(de.X1 + (dy * (s.Ax - s.Bx)) / (s.Ay - s.By));
-    de.X2 = float(de.X2 + (dy * (s.Ax - s.Cx)) / (s.Ay - s.Cy));
+    Line& de = b.de;
+    const double dy = double(y) - double(s.lastY);
+    de.y1 = float(de.y1 + dy);
+    de.y2 = de.y1;
+    // D slides along AB and E along AC.
+    de.x1 = float(de.x1 + (dy * (s.a.x - s.b.x)) / (s.a.y - s.b.y));
+    de.x2 = float(de.x2 + (dy * (s.a.x - s.c.x)) / (s.a.y - s.c.y));
 
-    b.Line2[0].X2 = de.X1;
-    b.Line2[0].Y2 = de.Y1;
-    b.Line2[2].X1 = de.X2;
-    b.Line2[2].Y1 = de.Y2;
+    b.hintAd.x2 = de.x1;
+    b.hintAd.y2 = de.y1;
+    b.hintEa.x1 = de.x2;
+    b.hintEa.y1 = de.y2;
 
-    PlaceSingleMark(float((double(de.X2) + de.X1) / 2), de.Y1, b.Line3[2], b.Line3[3]);
-    placeLetterDE();
-    UpdateLengths1();
-    UpdateLengths2();
+    placeSingleMark(float((double(de.x2) + de.x1) / 2), de.y1, b.parallelArrows[Arrow::DeLower],
+                    b.parallelArrows[Arrow::DeUpper]);
+    placeDeLetters();
+    updateAdAe();
+    updateAdAeDbEc();
 }
 
-void Lesson::copyTests(float X, float Y)
+void Lesson::copyTests(float x, float y)
 {
     const auto& b = board;
-    const float h = b.Line2[1].Y1;
-    const float bc = b.Line1[1].Y1;
-    if (!(float(h + 30) <= Y && Y < float(bc - 30)))
+    const auto& sides = b.dbfDbgSides;
+    const float h = b.de.y1;
+    const float bc = b.sides[Side::BC].y1;
+    if (!(float(h + 30) <= y && y < float(bc - 30)))
         return;
-    const float m = float((double(b.Line4[0].X2) + b.Line4[0].X1) / 2);
-    if (m <= X && X < b.Line4[1].X2 && state.dfShown == 1)
-        liftCopyDBF();
-    else if (b.Line4[3].X2 <= X && X < m && state.bgShown == 1)
-        liftCopyDBG();
+    const Line& db = sides[DbfDbgSide::DB];
+    const float m = float((double(db.x2) + db.x1) / 2);
+    if (m <= x && x < sides[DbfDbgSide::BF].x2 && state.fShown)
+        liftDbfCopy();
+    else if (sides[DbfDbgSide::DG].x2 <= x && x < m && state.gShown)
+        liftDbgCopy();
 }
 
-void Lesson::liftCopyDBF()
+void Lesson::liftDbfCopy()
 {
     auto& b = board;
-    for (int i = 0; i <= 2; ++i) {
-        b.Line6[i].Visible = true;
-        copyEnds(b.Line6[i], b.Line4[i]);
-        b.Label5[i].Visible = true;
+    const std::array<const Line*, 3> sources{&b.dbfDbgSides[DbfDbgSide::DB], &b.dbfDbgSides[DbfDbgSide::BF],
+                                             &b.dbfDbgSides[DbfDbgSide::FD]};
+    for (std::size_t i = 0; i < 3; ++i) {
+        b.dbfCopy.sides[i].visible = true;
+        copyEnds(b.dbfCopy.sides[i], *sources[i]);
+        b.dbfCopy.letters[i].visible = true;
     }
-    placeLettersDBF();
-    controls.Command4.Enabled = true;
-    state.dragMode = 2;
+    placeDbfCopyLetters();
+    controls.eraseDbfCopyButton.enabled = true;
+    state.drag = Drag::DbfCopy;
 }
 
-void Lesson::liftCopyDBG()
+void Lesson::liftDbgCopy()
 {
     auto& b = board;
-    const std::array<const Line*, 3> sources{&b.Line4[0], &b.Line4[3], &b.Line4[4]};
-    for (int i = 0; i <= 2; ++i) {
-        b.Line9[i].Visible = true;
-        copyEnds(b.Line9[i], *sources[std::size_t(i)]);
-        b.Label9[i].Visible = true;
+    const std::array<const Line*, 3> sources{&b.dbfDbgSides[DbfDbgSide::DB], &b.dbfDbgSides[DbfDbgSide::DG],
+                                             &b.dbfDbgSides[DbfDbgSide::GB]};
+    for (std::size_t i = 0; i < 3; ++i) {
+        b.dbgCopy.sides[i].visible = true;
+        copyEnds(b.dbgCopy.sides[i], *sources[i]);
+        b.dbgCopy.letters[i].visible = true;
     }
-    placeLettersDBG(15);
-    controls.Command11.Enabled = true;
-    state.dragMode = 3;
+    placeDbgCopyLetters(15);
+    controls.eraseDbgCopyButton.enabled = true;
+    state.drag = Drag::DbgCopy;
 }
 
-void Lesson::placeLettersDBF()
+void Lesson::placeDbfCopyLetters()
 {
-    auto& b = board;
-    b.Label5[0].Left = float(double(b.Line6[0].X1) - 40);
-    b.Label5[0].Top = float(double(b.Line6[0].Y1) - 15);
-    b.Label5[1].Left = float(double(b.Line6[1].X1) - 60);
-    b.Label5[1].Top = float(double(b.Line6[1].Y1) - 15);
-    b.Label5[2].Left = b.Line6[1].X2;
-    b.Label5[2].Top = float(double(b.Line6[1].Y2) + 5);
+    const auto& l = board.dbfCopy.sides;
+    auto& t = board.dbfCopy.letters;
+    t[0].left = float(double(l[0].x1) - 40);
+    t[0].top = float(double(l[0].y1) - 15);
+    t[1].left = float(double(l[1].x1) - 60);
+    t[1].top = float(double(l[1].y1) - 15);
+    t[2].left = l[1].x2;
+    t[2].top = float(double(l[1].y2) + 5);
 }
 
 // The letter B rises from 15 to 30 pixels above the copy's B once the copy moves.
-void Lesson::placeLettersDBG(float bTopOffset)
+void Lesson::placeDbgCopyLetters(float bTopOffset)
 {
-    auto& b = board;
-    b.Label9[0].Left = float(double(b.Line9[0].X1) - 20);
-    b.Label9[0].Top = float(double(b.Line9[0].Y1) - 35);
-    b.Label9[1].Left = float(double(b.Line9[0].X2) - 60);
-    b.Label9[1].Top = float(double(b.Line9[0].Y2) - bTopOffset);
-    b.Label9[2].Left = float(double(b.Line9[1].X2) - 40);
-    b.Label9[2].Top = float(double(b.Line9[1].Y2) - 15);
+    const auto& l = board.dbgCopy.sides;
+    auto& t = board.dbgCopy.letters;
+    t[0].left = float(double(l[0].x1) - 20);
+    t[0].top = float(double(l[0].y1) - 35);
+    t[1].left = float(double(l[0].x2) - 60);
+    t[1].top = float(double(l[0].y2) - bTopOffset);
+    t[2].left = float(double(l[1].x2) - 40);
+    t[2].top = float(double(l[1].y2) - 15);
 }
 
-void Lesson::moveCopy(ShapeArray<Line, 0, 3>& copy, float X, float Y)
+void Lesson::moveCopy(TriangleCopy& copy, float x, float y)
 {
-    const double dx = double(X) - state.lastX;
-    const double dy = double(Y) - state.lastY;
-    for (Line& l : copy) {
-        l.X1 = float(l.X1 + dx);
-        l.Y1 = float(l.Y1 + dy);
-        l.X2 = float(l.X2 + dx);
-        l.Y2 = float(l.Y2 + dy);
+    const double dx = double(x) - state.lastX;
+    const double dy = double(y) - state.lastY;
+    for (Line& l : copy.sides) {
+        l.x1 = float(l.x1 + dx);
+        l.y1 = float(l.y1 + dy);
+        l.x2 = float(l.x2 + dx);
+        l.y2 = float(l.y2 + dy);
     }
 }
 
-void Lesson::Command4_Click()
+namespace {
+
+void erase(TriangleCopy& copy, Control& button)
 {
-    for (int i = 0; i <= 2; ++i) {
-        board.Line6[i].Visible = false;
-        board.Label5[i].Visible = false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        copy.sides[i].visible = false;
+        copy.letters[i].visible = false;
     }
-    controls.Command4.Enabled = false;
+    button.enabled = false;
 }
 
-void Lesson::Command11_Click()
+} // namespace
+
+void Lesson::onEraseDbfCopy()
 {
-    for (int i = 0; i <= 2; ++i) {
-        board.Line9[i].Visible = false;
-        board.Label9[i].Visible = false;
-    }
-    controls.Command11.Enabled = false;
+    erase(board.dbfCopy, controls.eraseDbfCopyButton);
+}
+
+void Lesson::onEraseDbgCopy()
+{
+    erase(board.dbgCopy, controls.eraseDbgCopyButton);
 }
 
 } // namespace lesson

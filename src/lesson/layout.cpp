@@ -15,102 +15,115 @@ constexpr FontSpec bold12{kPGothic, 12, true};
 constexpr FontSpec letterFont{kPGothic, 21.75, true};
 constexpr FontSpec numberFont{kPGothic, 24, true};
 
-const Colour canvasGreen = fromBgr(0x008000);
+// The window was designed in twips, 15 to the pixel; every place is converted here, once.
+constexpr int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+constexpr Place twips(int left, int top, int width, int height)
+{
+    return {px(left), px(top), px(width), px(height)};
+}
 
-ControlLayout option(int index, std::string_view caption, int left, int top)
+ControlLayout penOption(int index, std::string_view caption, int left, int top)
 {
     const int width = caption == "消しゴム" ? 975 : 735;
-    return {"Option1", index, Kind::OptionButton, caption, left, top, width, 255, windowDefault};
+    return {"penOptions", index, Kind::PenOption, caption, twips(left, top, width, 255), windowDefault};
 }
 
 ControlLayout button(std::string_view name, std::string_view caption, int left, int top, int width,
                      const FontSpec& font = bold12)
 {
-    return {name, -1, Kind::CommandButton, caption, left, top, width, 495, font};
+    return {name, -1, Kind::Button, caption, twips(left, top, width, 495), font};
 }
 
 ControlLayout checkBox(std::string_view name, std::string_view caption, int top)
 {
-    return {name, -1, Kind::CheckBox, caption, 13080, top, 1095, 375, bold12};
+    return {name, -1, Kind::CheckBox, caption, twips(13080, top, 1095, 375), bold12};
 }
 
-ControlLayout separator(int index, int y)
+// A dotted separator across the right-hand column.
+ControlLayout separator(std::string_view name, int y)
 {
-    ControlLayout l{"Line8", index, Kind::Line, "", 12600, y, 15360, y, windowDefault};
+    ControlLayout l{name, -1, Kind::Separator, "", twips(12600, y, 15360 - 12600, 0), windowDefault};
     l.fore = fromBgr(0x800000);
+    return l;
+}
+
+ControlLayout rowCaption(std::string_view name, std::string_view caption, int top)
+{
+    ControlLayout l{name, -1, Kind::Label, caption, twips(7320, top, 360, 180), windowDefault};
+    l.fitsText = true;
     return l;
 }
 
 const std::array<ControlLayout, 27>& table()
 {
     static const std::array<ControlLayout, 27> t = [] {
-        ControlLayout heading{"Label1", -1, Kind::Label, "相似と比", 360, 120, 1875, 495,
+        ControlLayout heading{"heading", -1, Kind::Label, "相似と比", twips(360, 120, 1875, 495),
                               {kPGothic, 24, true}};
-        heading.back = canvasGreen;
+        heading.back = colours::board;
         heading.fore = fromBgr(0x00FF00);
-        heading.autoSize = true;
+        heading.fitsText = true;
 
-        auto rowCaption = [](int index, std::string_view caption, int top) {
-            ControlLayout l{"Label6", index, Kind::Label, caption, 7320, top, 360, 180, windowDefault};
-            l.autoSize = true;
-            return l;
-        };
-
-        ControlLayout canvas{"gamen", -1, Kind::PictureBox, "", 120, 720, 12255, 9615, windowDefault};
-        canvas.back = canvasGreen;
+        ControlLayout board{"board", -1, Kind::Board, "", twips(120, 720, 12255, 9615), windowDefault};
+        board.back = colours::board;
 
         return std::array<ControlLayout, 27>{
             heading,
-            button("Command1", "初期画面", 2640, 120, 1215, windowDefault),
-            button("Command5", "メモ", 6120, 120, 975, {kPGothic, 12, false}),
-            rowCaption(0, "太字", 145),
-            rowCaption(1, "細字", 385),
-            option(4, "赤色", 7800, 120),
-            option(5, "黄色", 8640, 120),
-            option(6, "青色", 9480, 120),
-            option(7, "消しゴム", 10200, 120),
-            option(0, "赤色", 7800, 360),
-            option(1, "黄色", 8640, 360),
-            option(2, "青色", 9480, 360),
-            option(3, "消しゴム", 10200, 360),
-            canvas,
-            button("Command6", "ＤＥ", 12960, 720, 1215),
-            checkBox("Check1", "長さ１", 1440),
-            button("Command8", "Hint1", 12960, 2040, 1215),
-            checkBox("Check2", "長さ２", 2760),
-            separator(0, 3480),
-            button("Command3", "ＤＦ", 12960, 3840, 1215),
-            button("Command7", "Hint2", 12960, 4560, 1215),
-            button("Command4", "コピーを消去", 12960, 5400, 2055),
-            separator(1, 6240),
-            button("Command9", "ＢＧ", 12960, 6600, 1095),
-            button("Command10", "Hint3", 12960, 7320, 1095),
-            button("Command11", "コピーを消去", 12960, 8160, 2055),
-            button("Command2", "終了", 13680, 9840, 1335, windowDefault),
+            button("resetButton", "初期画面", 2640, 120, 1215, windowDefault),
+            button("memoButton", "メモ", 6120, 120, 975, {kPGothic, 12, false}),
+            rowCaption("thickCaption", "太字", 145),
+            rowCaption("thinCaption", "細字", 385),
+            penOption(4, "赤色", 7800, 120),
+            penOption(5, "黄色", 8640, 120),
+            penOption(6, "青色", 9480, 120),
+            penOption(7, "消しゴム", 10200, 120),
+            penOption(0, "赤色", 7800, 360),
+            penOption(1, "黄色", 8640, 360),
+            penOption(2, "青色", 9480, 360),
+            penOption(3, "消しゴム", 10200, 360),
+            board,
+            button("segmentButton", "ＤＥ", 12960, 720, 1215),
+            checkBox("wholeLengthsBox", "長さ１", 1440),
+            button("hint1Button", "Hint1", 12960, 2040, 1215),
+            checkBox("partLengthsBox", "長さ２", 2760),
+            separator("upperSeparator", 3480),
+            button("constructFButton", "ＤＦ", 12960, 3840, 1215),
+            button("hint2Button", "Hint2", 12960, 4560, 1215),
+            button("eraseDbfCopyButton", "コピーを消去", 12960, 5400, 2055),
+            separator("lowerSeparator", 6240),
+            button("constructGButton", "ＢＧ", 12960, 6600, 1095),
+            button("hint3Button", "Hint3", 12960, 7320, 1095),
+            button("eraseDbgCopyButton", "コピーを消去", 12960, 8160, 2055),
+            button("quitButton", "終了", 13680, 9840, 1335, windowDefault),
         };
     }();
     return t;
 }
 
-template <class Array>
-void layLines(Array& lines, std::uint32_t bgr, int width)
+void layLine(Line& l, std::uint32_t bgr, int width)
 {
-    for (auto& l : lines) {
-        l.BorderColor = fromBgr(bgr);
-        l.BorderWidth = width;
-        l.Style = BorderStyle::Solid;
-    }
+    l.colour = fromBgr(bgr);
+    l.width = width;
+    l.style = BorderStyle::Solid;
 }
 
-void layLabel(Label& label, std::string_view caption, std::uint32_t textBgr, const FontSpec& font,
+template <class Lines>
+void layLines(Lines& lines, std::uint32_t bgr, int width)
+{
+    for (Line& l : lines)
+        layLine(l, bgr, width);
+}
+
+void layLabel(Label& label, std::string_view text, std::uint32_t textBgr, const FontSpec& font,
               BackStyle back)
 {
-    label.Caption = std::string(caption);
-    label.ForeColor = fromBgr(textBgr);
-    label.BackColor = canvasGreen;
-    label.Back = back;
-    label.AutoSize = true;
-    label.Font = &font;
+    label.text = std::string(text);
+    label.fore = fromBgr(textBgr);
+    label.back = colours::board;
+    label.backStyle = back;
+    label.font = &font;
 }
 
 } // namespace
@@ -130,44 +143,45 @@ const ControlLayout& control(std::string_view name, int index)
 
 void layShapes(Board& b)
 {
-    layLines(b.Line1, 0xFFFFFF, 4);
-    layLines(b.Line2, 0x0000FF, 2);
-    b.Line2[1].BorderWidth = 4;
-    b.Line2[3].BorderWidth = 4;
-    layLines(b.Line3, 0x00FFFF, 2);
-    layLines(b.Line4, 0xFF0000, 2);
-    layLines(b.Line5, 0x00FFFF, 2);
-    layLines(b.Line6, 0x0080FF, 2);
-    layLines(b.Line7, 0xFFFFFF, 1);
-    layLines(b.Line9, 0x80C0FF, 2);
+    layLines(b.sides, 0xFFFFFF, 4);
+    layLine(b.hintAd, 0x0000FF, 2);
+    layLine(b.de, 0x0000FF, 4);
+    layLine(b.hintEa, 0x0000FF, 2);
+    layLine(b.thickDg, 0x0000FF, 4);
+    layLines(b.parallelArrows, 0x00FFFF, 2);
+    layLines(b.dbfDbgSides, 0xFF0000, 2);
+    for (auto& mark : b.doubleArrows)
+        layLines(mark, 0x00FFFF, 2);
+    layLines(b.dbfCopy.sides, 0x0080FF, 2);
+    layLines(b.braces, 0xFFFFFF, 1);
+    layLines(b.dbgCopy.sides, 0x80C0FF, 2);
 
     // Only DE's design place matters: the grab test reads it before DE is first shown.
-    b.Line2[1].X1 = 283;
-    b.Line2[1].Y1 = 442;
-    b.Line2[1].X2 = 651;
-    b.Line2[1].Y2 = 442;
+    b.de.x1 = 283;
+    b.de.y1 = 442;
+    b.de.x2 = 651;
+    b.de.y2 = 442;
 
     constexpr std::array<std::string_view, 3> abc{"Ａ", "Ｂ", "Ｃ"};
-    for (int i = 0; i < 3; ++i)
-        layLabel(b.Label2[i], abc[std::size_t(i)], 0xFFFFFF, letterFont, BackStyle::Opaque);
-    layLabel(b.Label3[1], "Ｄ", 0x0000FF, letterFont, BackStyle::Transparent);
-    layLabel(b.Label3[2], "Ｅ", 0x0000FF, letterFont, BackStyle::Transparent);
-    layLabel(b.Label4, "Ｆ", 0xFF0000, letterFont, BackStyle::Transparent);
-    layLabel(b.Label7, "Ｇ", 0xFF0000, letterFont, BackStyle::Transparent);
+    for (std::size_t i = 0; i < 3; ++i)
+        layLabel(b.vertexLetters.items[i], abc[i], 0xFFFFFF, letterFont, BackStyle::Opaque);
+    layLabel(b.deLetters[DeEnd::D], "Ｄ", 0x0000FF, letterFont, BackStyle::Transparent);
+    layLabel(b.deLetters[DeEnd::E], "Ｅ", 0x0000FF, letterFont, BackStyle::Transparent);
+    layLabel(b.letterF, "Ｆ", 0xFF0000, letterFont, BackStyle::Transparent);
+    layLabel(b.letterG, "Ｇ", 0xFF0000, letterFont, BackStyle::Transparent);
 
     constexpr std::array<std::string_view, 3> dbf{"Ｄ", "Ｂ", "Ｆ"};
     constexpr std::array<std::string_view, 3> dbg{"Ｄ", "Ｂ", "Ｇ"};
-    for (int i = 0; i < 3; ++i) {
-        layLabel(b.Label5[i], dbf[std::size_t(i)], 0x0080FF, letterFont, BackStyle::Transparent);
-        layLabel(b.Label9[i], dbg[std::size_t(i)], 0x80C0FF, letterFont, BackStyle::Transparent);
+    for (std::size_t i = 0; i < 3; ++i) {
+        layLabel(b.dbfCopy.letters[i], dbf[i], 0x0080FF, letterFont, BackStyle::Transparent);
+        layLabel(b.dbgCopy.letters[i], dbg[i], 0x80C0FF, letterFont, BackStyle::Transparent);
     }
 
     constexpr std::array<std::string_view, 6> numbers{"6", "4", "9", "6", "3.2", "3.2"};
     constexpr std::array<std::uint32_t, 6> numberColours{0x0000FF, 0x0000FF, 0xFFFFFF,
                                                          0xFFFFFF, 0xFF0000, 0xFF0000};
-    for (int i = 0; i < 6; ++i)
-        layLabel(b.Label8[i], numbers[std::size_t(i)], numberColours[std::size_t(i)], numberFont,
-                 BackStyle::Opaque);
+    for (std::size_t i = 0; i < 6; ++i)
+        layLabel(b.lengthNumbers.items[i], numbers[i], numberColours[i], numberFont, BackStyle::Opaque);
 }
 
 } // namespace lesson::layout

@@ -12,39 +12,39 @@ struct Board;
 namespace layout {
 
 inline constexpr std::string_view kPGothic = "ＭＳ Ｐゴシック";
-inline constexpr int kTwipsPerPixel = 15;
 
 inline constexpr int clientWidth = 1036;
 inline constexpr int clientHeight = 700;
 inline constexpr Colour windowBack = fromBgr(0xC0FFC0);
 
-enum class Kind { Label, CommandButton, CheckBox, OptionButton, PictureBox, Line };
+enum class Kind { Label, Button, CheckBox, PenOption, Board, Separator };
 
-// One control of the window, placed in twips as the layout gives it.
+// A place on the window in pixels; for a separator, its two ends (x, y)-(right, bottom).
+struct Place {
+    int x, y, width, height;
+    constexpr int right() const { return x + width; }
+    constexpr int bottom() const { return y + height; }
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+// One control of the window.
 struct ControlLayout {
     std::string_view name;
-    int index; // -1 for controls that are not part of an array
+    int index; // the palette entry; -1 for every other control
     Kind kind;
     std::string_view caption;
-    int left, top, width, height; // twips; for a Line: X1, Y1, X2, Y2
-    FontSpec font;                // empty family: the window's default face
+    Place place;
+    FontSpec font; // empty family: the window's default face
     Colour back = windowBack;
-    Colour fore = QBColor(0);
-    bool opaque = true;
-    bool autoSize = false;
-
-    static constexpr int px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
-    int leftPx() const { return px(left); }
-    int topPx() const { return px(top); }
-    int widthPx() const { return px(width); }
-    int heightPx() const { return px(height); }
+    Colour fore = colours::black;
+    bool fitsText = false; // a label whose box fits its caption
 };
 
 // Every control of the window, in the layout's order.
 std::span<const ControlLayout> controls();
 const ControlLayout& control(std::string_view name, int index = -1);
 
-// Sets every canvas shape's design properties: colour, width, style, caption, font, back style.
+// Sets every board shape's design properties: colour, width, style, text, font, back style.
 void layShapes(Board& board);
 
 } // namespace layout

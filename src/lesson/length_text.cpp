@@ -5,7 +5,7 @@
 
 namespace lesson {
 
-std::string LengthText(int tenths)
+std::string lengthText(int tenths)
 {
     const long magnitude = std::labs(long(tenths));
     std::string text = tenths < 0 ? "-" : "";
@@ -17,7 +17,7 @@ std::string LengthText(int tenths)
     return text;
 }
 
-std::optional<int> ReadLength(std::string_view text)
+std::optional<int> readLength(std::string_view text)
 {
     const bool negative = !text.empty() && text.front() == '-';
     if (negative)

@@ -11,12 +11,12 @@ namespace {
 // The shown lengths are the only store of them, so every derived number starts from a text.
 int shownTenths(const Label& label)
 {
-    return ReadLength(label.Caption).value();
+    return readLength(label.text).value();
 }
 
 bool showsWholeNumber(const Label& label)
 {
-    return label.Caption.find('.') == std::string::npos;
+    return label.text.find('.') == std::string::npos;
 }
 
 // Numbers on the left of a side shift right when whole, so their right edge keeps its place.
@@ -32,57 +32,64 @@ int floorDiv(int a, int b)
 
 } // namespace
 
-void Lesson::measureAEAndAD()
+void Lesson::measureAeAndAd()
 {
-    const Line& de = board.Line2[1];
-    const double ex = double(de.X2) - state.Ax;
-    const double ey = double(de.Y2) - state.Ay;
+    auto& n = board.lengthNumbers;
+    const Line& de = board.de;
+    const double ex = double(de.x2) - state.a.x;
+    const double ey = double(de.y2) - state.a.y;
+    // Seven pixels make a tenth of the unit; the nearest tenth, halves upward.
     const int ae = int(std::floor(std::sqrt(ex * ex + ey * ey) / 7 + 0.5));
-    board.Label8[1].Caption = LengthText(ae);
-    const int shownAE = shownTenths(board.Label8[1]);
-    board.Label8[0].Caption = LengthText(floorDiv(15 * shownAE + 5, 10));
+    n[Length::AE].text = lengthText(ae);
+    // AD is 1.5 AE as shown, halves upward, exact in tenths.
+    n[Length::AD].text = lengthText(floorDiv(15 * shownTenths(n[Length::AE]) + 5, 10));
 }
 
-void Lesson::placeADAndAE()
+void Lesson::placeAdAndAe()
 {
-    const Line& de = board.Line2[1];
-    Label& ad = board.Label8[0];
-    ad.Top = float((double(state.Ay) + de.Y1) / 2 - 20);
-    ad.Left = leftOfSide((double(state.Ax) + de.X1) / 2, ad);
-    Label& ae = board.Label8[1];
-    ae.Top = float((double(state.Ay) + de.Y2) / 2 - 20);
-    ae.Left = float((double(state.Ax) + de.X2) / 2 + 5);
+    const Line& de = board.de;
+    const Point a = state.a;
+    Label& ad = board.lengthNumbers[Length::AD];
+    ad.top = float((double(a.y) + de.y1) / 2 - 20);
+    ad.left = leftOfSide((double(a.x) + de.x1) / 2, ad);
+    Label& ae = board.lengthNumbers[Length::AE];
+    ae.top = float((double(a.y) + de.y2) / 2 - 20);
+    ae.left = float((double(a.x) + de.x2) / 2 + 5);
 }
 
-void Lesson::UpdateLengths1()
+void Lesson::updateAdAe()
 {
-    measureAEAndAD();
-    placeADAndAE();
+    measureAeAndAd();
+    placeAdAndAe();
 }
 
-void Lesson::UpdateLengths2()
+void Lesson::updateAdAeDbEc()
 {
-    auto& l = board.Label8;
-    measureAEAndAD();
-    l[4].Caption = LengthText(90 - shownTenths(l[0]));
-    l[5].Caption = LengthText(60 - shownTenths(l[1]));
-    placeADAndAE();
+    auto& n = board.lengthNumbers;
+    measureAeAndAd();
+    n[Length::DB].text = lengthText(90 - shownTenths(n[Length::AD]));
+    n[Length::EC].text = lengthText(60 - shownTenths(n[Length::AE]));
+    placeAdAndAe();
 
-    const Line& de = board.Line2[1];
-    l[4].Top = float((double(state.By) + de.Y1) / 2 - 20);
-    l[4].Left = leftOfSide((double(state.Bx) + de.X1) / 2, l[4]);
-    l[5].Top = float((double(state.Cy) + de.Y2) / 2 - 20);
-    l[5].Left = float((double(state.Cx) + de.X2) / 2 + 5);
+    const Line& de = board.de;
+    Label& db = n[Length::DB];
+    db.top = float((double(state.b.y) + de.y1) / 2 - 20);
+    db.left = leftOfSide((double(state.b.x) + de.x1) / 2, db);
+    Label& ec = n[Length::EC];
+    ec.top = float((double(state.c.y) + de.y2) / 2 - 20);
+    ec.left = float((double(state.c.x) + de.x2) / 2 + 5);
 }
 
 void Lesson::placeBraces()
 {
     struct Segment {
-        int index;
+        std::size_t index;
         float x1, y1, x2, y2;
     };
-    const float ax = state.Ax, ay = state.Ay, bx = state.Bx, by = state.By;
-    const float cx = state.Cx, cy = state.Cy;
+    const float ax = float(state.a.x), ay = float(state.a.y);
+    const float bx = float(state.b.x), by = float(state.b.y);
+    const float cx = float(state.c.x), cy = float(state.c.y);
+    // Each brace runs from vertex to vertex with a gap in its middle for the side's number.
     const std::array<Segment, 12> braces{{
         {0, ax, ay, 518, 162},    {8, 518, 162, 365, 246},  {1, 365, 246, 290, 305},
         {2, 263, 330, 227, 365},  {9, 227, 365, 154, 475},  {3, 154, 475, bx, by},
@@ -90,51 +97,55 @@ void Lesson::placeBraces()
         {6, 723, 338, 723, 394},  {11, 723, 394, 700, 500}, {7, 700, 500, cx, cy},
     }};
     for (const auto& s : braces) {
-        Line& l = board.Line7[s.index];
-        l.X1 = s.x1;
-        l.Y1 = s.y1;
-        l.X2 = s.x2;
-        l.Y2 = s.y2;
+        Line& l = board.braces[s.index];
+        l.x1 = s.x1;
+        l.y1 = s.y1;
+        l.x2 = s.x2;
+        l.y2 = s.y2;
     }
 }
 
-void Lesson::Check1_Click()
+void Lesson::onWholeLengths()
 {
-    auto& l = board.Label8;
-    if (controls.Check1.Value == 1) {
-        for (int i = 0; i <= 3; ++i)
-            l[i].Visible = true;
-        for (auto& brace : board.Line7)
-            brace.Visible = true;
-        l[2].Left = 270;
-        l[2].Top = 300;
-        l[3].Left = 710;
-        l[3].Top = 300;
+    auto& n = board.lengthNumbers;
+    if (controls.wholeLengthsBox.checked) {
+        for (Length l : {Length::AD, Length::AE, Length::AB, Length::AC})
+            n[l].visible = true;
+        for (auto& brace : board.braces)
+            brace.visible = true;
+        n[Length::AB].left = 270;
+        n[Length::AB].top = 300;
+        n[Length::AC].left = 710;
+        n[Length::AC].top = 300;
         placeBraces();
-        UpdateLengths1();
+        updateAdAe();
     } else {
-        const int firstHidden = controls.Check2.Value == 1 ? 2 : 0;
-        for (int i = firstHidden; i <= 3; ++i)
-            l[i].Visible = false;
-        for (auto& brace : board.Line7)
-            brace.Visible = false;
+        // AD and AE stay while the other box shows them.
+        if (!controls.partLengthsBox.checked) {
+            n[Length::AD].visible = false;
+            n[Length::AE].visible = false;
+        }
+        n[Length::AB].visible = false;
+        n[Length::AC].visible = false;
+        for (auto& brace : board.braces)
+            brace.visible = false;
     }
 }
 
-void Lesson::Check2_Click()
+void Lesson::onPartLengths()
 {
-    auto& l = board.Label8;
-    if (controls.Check2.Value == 1) {
-        for (int i : {0, 1, 4, 5})
-            l[i].Visible = true;
-        UpdateLengths2();
+    auto& n = board.lengthNumbers;
+    if (controls.partLengthsBox.checked) {
+        for (Length l : {Length::AD, Length::AE, Length::DB, Length::EC})
+            n[l].visible = true;
+        updateAdAeDbEc();
     } else {
-        if (controls.Check1.Value == 0) {
-            l[0].Visible = false;
-            l[1].Visible = false;
+        if (!controls.wholeLengthsBox.checked) {
+            n[Length::AD].visible = false;
+            n[Length::AE].visible = false;
         }
-        l[4].Visible = false;
-        l[5].Visible = false;
+        n[Length::DB].visible = false;
+        n[Length::EC].visible = false;
     }
 }
 

@@ -1,97 +1,131 @@
 #pragma once
 
+// The lesson: similarity and ratio in triangle ABC, with no toolkit in it.
+//
+// Where things are, by what the user sees:
+//
+// | on screen                     | control             | handler                |
+// |-------------------------------|---------------------|------------------------|
+// | 初期画面                       | resetButton         | onReset                |
+// | 終了                           | quitButton          | (the window quits)     |
+// | メモ                           | memoButton          | onMemo                 |
+// | 赤色 黄色 青色 消しゴム, 細字/太字 | penOptions[0..7]    | onPenChosen(index)     |
+// | ＤＥ                           | segmentButton       | onSegment              |
+// | 長さ１ (AD, AE with AB, AC)    | wholeLengthsBox     | onWholeLengths         |
+// | 長さ２ (AD, AE with DB, EC)    | partLengthsBox      | onPartLengths          |
+// | Hint1 / Hint2 / Hint3          | hint1..hint3Button  | onHint1..onHint3       |
+// | ＤＦ / ＢＧ                    | constructF/GButton  | onConstructF/G         |
+// | コピーを消去 (DBF / DBG)        | eraseDbf/DbgCopyButton | onEraseDbf/DbgCopy  |
+// | the board                      | (BoardView)         | pointerPressed/Moved/Released |
+//
+// | shapes (Board)                 | what they draw                                   |
+// |--------------------------------|--------------------------------------------------|
+// | sides, vertexLetters           | triangle ABC and A, B, C                         |
+// | de, deLetters, parallelArrows  | segment DE, D and E, the arrowheads on BC and DE |
+// | hintAd, hintEa                 | hint 1: the rest of triangle ADE                 |
+// | dbfDbgSides                    | DB, BF, FD, DG, GB of constructions F, G, hints 2, 3 |
+// | thickDg, letterF, letterG      | construction G's DG; the letters F and G         |
+// | doubleArrows                   | the chevrons on DF, CA and BG                    |
+// | braces, lengthNumbers          | the length readouts                              |
+// | dbfCopy, dbgCopy               | the lifted copies of triangles DBF and DBG       |
+
 #include "board.h"
 #include "controls.h"
 
-#include <cstdint>
 #include <string>
 
 namespace lesson {
 
-// The window's own record. Integer fields hold 16-bit values; lastX, lastY are single.
+struct Point {
+    int x = 0, y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+enum class Drag { None, SegmentDE, DbfCopy, DbgCopy };
+
+enum class Button { Left, Right, Other };
+
+// The lesson's own record, beside the shapes, which hold every moving point.
 struct LessonState {
-    std::int16_t Ax = 0, Ay = 0, Bx = 0, By = 0, Cx = 0, Cy = 0;
-    std::int16_t Dx = 0, Dy = 0, Ex = 0, Ey = 0; // DE's start place, set by PlaceSegmentDE
-    std::int16_t dragMode = 0; // 0 none, 1 DE, 2 DBF copy, 3 DBG copy
+    Point a, b, c;        // the triangle's vertices
+    Point dStart, eStart; // where DE is first shown
+    Drag drag = Drag::None;
+    // Single precision, as the board reports the pointer: every drag step is the difference
+    // from these.
     float lastX = 0, lastY = 0;
-    std::int16_t dfShown = 0, bgShown = 0, memoMode = 0;
-    std::int16_t penColor = 0;
-    std::int16_t penDown = 0;
+    bool fShown = false, gShown = false; // constructions F and G
+    bool memoOn = false, penDown = false;
+    Colour penColour;
     friend bool operator==(const LessonState&, const LessonState&) = default;
 };
 
-// Mouse buttons as the canvas reports them.
-inline constexpr std::int16_t kLeftButton = 1;
-inline constexpr std::int16_t kRightButton = 2;
-inline constexpr std::int16_t kMiddleButton = 4;
-
 inline constexpr const char* kTitle = "相似と比 ― 三角形の中の平行線と線分の比";
 
-// The lesson: its state, the canvas shapes, the controls' state and one handler per event.
+// The lesson: its state, the board's shapes, the controls' state and one handler per event.
 class Lesson {
 public:
-    explicit Lesson(Picture& picture) : gamen(picture) {}
+    explicit Lesson(Picture& picture) : canvas(picture) {}
 
     LessonState state;
     Board board;
     Controls controls;
-    Canvas gamen;
-    std::string caption = "Form1";
+    Canvas canvas;
+    std::string caption;
 
     // Window and initial screen
-    void Form1_Load();
-    void Command1_Click();
-    void ShowInitialScreen();
+    void load();
+    void onReset();
+    void showInitialScreen();
 
     // Segment DE
-    void Command6_Click();
-    void PlaceSegmentDE();
-    static void PlaceSingleMark(float tx, float ty, Line& lower, Line& upper);
+    void onSegment();
+    void placeSegmentDE();
+    static void placeSingleMark(float tx, float ty, Line& lower, Line& upper);
 
     // Constructions F and G
-    void Command3_Click();
-    void Command9_Click();
-    void UpdatePointF();
-    void UpdatePointG();
-    void PlaceDoubleMark(float mx, float my, int k);
+    void onConstructF();
+    void onConstructG();
+    void updatePointF();
+    void updatePointG();
+    void placeDoubleMark(float mx, float my, DoubleArrow mark);
 
     // Hints
-    void Command8_Click();
-    void Command7_Click();
-    void Command10_Click();
-    void ShowHint1();
+    void onHint1();
+    void onHint2();
+    void onHint3();
+    void showHint1();
 
-    // Pointer
-    void gamen_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
-    void gamen_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
-    void gamen_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    // The board's pointer
+    void pointerPressed(Button button, float x, float y);
+    void pointerMoved(float x, float y);
+    void pointerReleased();
 
     // Triangle copies
-    void Command4_Click();
-    void Command11_Click();
+    void onEraseDbfCopy();
+    void onEraseDbgCopy();
 
     // Lengths
-    void Check1_Click();
-    void Check2_Click();
-    void UpdateLengths1();
-    void UpdateLengths2();
+    void onWholeLengths();
+    void onPartLengths();
+    void updateAdAe();
+    void updateAdAeDbEc();
 
     // Memo
-    void Command5_Click();
-    void Option1_Click(std::int16_t Index);
+    void onMemo();
+    void onPenChosen(int index);
 
 private:
-    void dragSegmentDE(float Y);
-    void placeLetterDE();
-    void copyTests(float X, float Y);
-    void liftCopyDBF();
-    void liftCopyDBG();
-    void placeLettersDBF();
-    void placeLettersDBG(float bTopOffset);
-    void moveCopy(ShapeArray<Line, 0, 3>& copy, float X, float Y);
+    void dragSegmentDE(float y);
+    void placeDeLetters();
+    void copyTests(float x, float y);
+    void liftDbfCopy();
+    void liftDbgCopy();
+    void placeDbfCopyLetters();
+    void placeDbgCopyLetters(float bTopOffset);
+    void moveCopy(TriangleCopy& copy, float x, float y);
     void placeBraces();
-    void measureAEAndAD();
-    void placeADAndAE();
+    void measureAeAndAd();
+    void placeAdAndAe();
     void setPaletteEnabled(bool enabled);
 };
 

@@ -4,30 +4,27 @@
 
 namespace lesson {
 
-void Lesson::Command5_Click()
+void Lesson::onMemo()
 {
-    if (state.memoMode == 0) {
-        setPaletteEnabled(true);
-        state.memoMode = 1;
-    } else {
-        setPaletteEnabled(false);
-        state.memoMode = 0;
-    }
+    state.memoOn = !state.memoOn;
+    setPaletteEnabled(state.memoOn);
 }
 
-void Lesson::Option1_Click(std::int16_t Index)
+void Lesson::onPenChosen(int index)
 {
     struct Pen {
-        std::int16_t colour;
+        Colour colour;
         int width;
     };
+    // Thin, then thick: red, yellow, blue and the eraser, which paints in the board's green.
     static constexpr std::array<Pen, 8> pens{{
-        {12, 3}, {14, 3}, {9, 3}, {2, 10}, {12, 6}, {14, 6}, {9, 6}, {2, 20},
+        {colours::red, 3}, {colours::yellow, 3}, {colours::blue, 3}, {colours::board, 10},
+        {colours::red, 6}, {colours::yellow, 6}, {colours::blue, 6}, {colours::board, 20},
     }};
-    if (Index < 0 || Index >= std::int16_t(pens.size()))
+    if (index < 0 || index >= int(pens.size()))
         return;
-    state.penColor = pens[std::size_t(Index)].colour;
-    gamen.DrawWidth = pens[std::size_t(Index)].width;
+    state.penColour = pens[std::size_t(index)].colour;
+    canvas.drawWidth = pens[std::size_t(index)].width;
 }
 
 } // namespace lesson

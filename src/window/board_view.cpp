@@ -11,30 +11,13 @@ namespace window {
 
 namespace {
 
-std::int16_t buttonCode(Qt::MouseButtons buttons)
+lesson::Button buttonOf(Qt::MouseButton button)
 {
-    std::int16_t code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= lesson::kLeftButton;
-    if (buttons & Qt::RightButton)
-        code |= lesson::kRightButton;
-    if (buttons & Qt::MiddleButton)
-        code |= lesson::kMiddleButton;
-    if (buttons & ~(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton))
-        code |= 8; // any other button
-    return code;
-}
-
-std::int16_t shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    std::int16_t code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (modifiers & Qt::ControlModifier)
-        code |= 2;
-    if (modifiers & Qt::AltModifier)
-        code |= 4;
-    return code;
+    switch (button) {
+    case Qt::LeftButton: return lesson::Button::Left;
+    case Qt::RightButton: return lesson::Button::Right;
+    default: return lesson::Button::Other;
+    }
 }
 
 } // namespace
@@ -58,21 +41,23 @@ std::vector<BoardView::ShapeRef> BoardView::paintOrder(const lesson::Board& b)
         for (const auto& s : shapes)
             order.emplace_back(&s);
     };
-    add(b.Label2);
-    add(b.Line1);
-    add(b.Line7);
-    add(b.Label8);
-    add(b.Line4);
-    add(b.Line2);
-    add(b.Line3);
-    add(b.Line5);
-    add(b.Line6);
-    add(b.Line9);
-    add(b.Label3);
-    order.emplace_back(&b.Label4);
-    order.emplace_back(&b.Label7);
-    add(b.Label5);
-    add(b.Label9);
+    add(b.vertexLetters);
+    add(b.sides);
+    add(b.braces);
+    add(b.lengthNumbers);
+    add(b.dbfDbgSides);
+    for (const lesson::Line* l : {&b.hintAd, &b.de, &b.hintEa, &b.thickDg})
+        order.emplace_back(l);
+    add(b.parallelArrows);
+    for (const auto& mark : b.doubleArrows)
+        add(mark);
+    add(b.dbfCopy.sides);
+    add(b.dbgCopy.sides);
+    add(b.deLetters);
+    order.emplace_back(&b.letterF);
+    order.emplace_back(&b.letterG);
+    add(b.dbfCopy.letters);
+    add(b.dbgCopy.letters);
     return order;
 }
 
@@ -85,18 +70,18 @@ void BoardView::refresh()
     for (std::size_t i = 0; i < order_.size(); ++i)
         std::visit([&](const auto* after) {
             const auto* before = std::get<decltype(after)>(paintedOrder_[i]);
-            if (*before == *after || (!before->Visible && !after->Visible))
+            if (*before == *after || (!before->visible && !after->visible))
                 return;
             firstChanged = std::min(firstChanged, i);
-            if (before->Visible)
+            if (before->visible)
                 shapes_.addDirty(dirty, *before);
-            if (after->Visible)
+            if (after->visible)
                 shapes_.addDirty(dirty, *after);
         }, order_[i]);
     painted_ = lesson_.board;
 
     // A drag moves the same shapes step after step; what lies below them stays baked.
-    const std::size_t baked = lesson_.state.dragMode != 0 ? std::min(baked_, firstChanged) : order_.size();
+    const std::size_t baked = lesson_.state.drag != lesson::Drag::None ? std::min(baked_, firstChanged) : order_.size();
     if (baked != baked_ || (baked < order_.size() && !pictureDirty.isEmpty()))
         underlayStale_ = baked < order_.size();
     baked_ = baked;
@@ -110,7 +95,7 @@ void BoardView::paintShapes(QPainter& p, std::size_t first, std::size_t end, std
 {
     for (std::size_t i = first; i < end; ++i)
         std::visit([&](const auto* shape) {
-            if (shape->Visible && shapes_.bounds(*shape).intersects(area))
+            if (shape->visible && shapes_.bounds(*shape).intersects(area))
                 shapes_.paint(p, *shape, rects);
         }, order_[i]);
 }
@@ -146,21 +131,20 @@ void BoardView::paintEvent(QPaintEvent* event)
 void BoardView::mousePressEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
-    lesson_.gamen_MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), float(at.x()), float(at.y()));
+    lesson_.pointerPressed(buttonOf(event->button()), float(at.x()), float(at.y()));
     afterHandler_();
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
-    lesson_.gamen_MouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()), float(at.x()), float(at.y()));
+    lesson_.pointerMoved(float(at.x()), float(at.y()));
     afterHandler_();
 }
 
-void BoardView::mouseReleaseEvent(QMouseEvent* event)
+void BoardView::mouseReleaseEvent(QMouseEvent*)
 {
-    const QPointF at = event->position();
-    lesson_.gamen_MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), float(at.x()), float(at.y()));
+    lesson_.pointerReleased();
     afterHandler_();
 }
 

@@ -14,8 +14,8 @@
 
 namespace window {
 
-// The canvas gamen: paints the persistent picture, then every visible shape above it,
-// and turns pointer input into the lesson's MouseDown, MouseMove and MouseUp.
+// The board: paints the persistent picture, then every visible shape above it, and turns
+// pointer input into the lesson's pointer handlers.
 class BoardView final : public QWidget {
 public:
     BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::function<void()> afterHandler,

@@ -25,13 +25,13 @@ ImagePicture::ImagePicture(QSize logicalSize, qreal devicePixelRatio)
     image_.fill(Qt::black);
 }
 
-void ImagePicture::Cls(lesson::Colour back)
+void ImagePicture::clear(lesson::Colour back)
 {
     image_.fill(toQColor(back));
     dirty_ = QRegion(QRect(QPoint(0, 0), size_));
 }
 
-void ImagePicture::Line(float x1, float y1, float x2, float y2, lesson::Colour colour, int width)
+void ImagePicture::line(float x1, float y1, float x2, float y2, lesson::Colour colour, int width)
 {
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing);

@@ -12,8 +12,8 @@ class ImagePicture final : public lesson::Picture {
 public:
     ImagePicture(QSize logicalSize, qreal devicePixelRatio);
 
-    void Cls(lesson::Colour back) override;
-    void Line(float x1, float y1, float x2, float y2, lesson::Colour colour, int width) override;
+    void clear(lesson::Colour back) override;
+    void line(float x1, float y1, float x2, float y2, lesson::Colour colour, int width) override;
 
     const QImage& image() const { return image_; }
     // Keeps what was drawn when the view moves to a screen of another ratio.

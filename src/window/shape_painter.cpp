@@ -13,7 +13,7 @@ namespace {
 
 qreal reachOf(const lesson::Line& line)
 {
-    return line.BorderWidth / 2.0 + 2;
+    return line.width / 2.0 + 2;
 }
 
 // The stretch [t0, t1] of segment a + t d, 0 <= t <= 1, inside r (Liang-Barsky).
@@ -54,18 +54,18 @@ ShapePainter::FontEntry& ShapePainter::fontEntry(const lesson::FontSpec* face) c
 
 const ShapePainter::LaidOut& ShapePainter::labelText(const lesson::Label& label) const
 {
-    FontEntry& f = fontEntry(label.Font);
-    auto it = f.texts.find(label.Caption);
+    FontEntry& f = fontEntry(label.font);
+    auto it = f.texts.find(label.text);
     if (it == f.texts.end()) {
         if (f.texts.size() > 4096) // a drag far off the board meets ever new lengths
             f.texts.clear();
-        const QString caption = QString::fromStdString(label.Caption);
+        const QString caption = QString::fromStdString(label.text);
         QStaticText text(caption);
         text.setTextFormat(Qt::PlainText);
         text.setPerformanceHint(QStaticText::AggressiveCaching);
         text.prepare(QTransform(), f.font);
         const QRectF ink = f.metrics.tightBoundingRect(caption).translated(0, f.metrics.ascent()).adjusted(-1, -1, 1, 1);
-        it = f.texts.emplace(label.Caption, LaidOut{std::move(text), ink}).first;
+        it = f.texts.emplace(label.text, LaidOut{std::move(text), ink}).first;
     }
     return it->second;
 }
@@ -73,7 +73,7 @@ const ShapePainter::LaidOut& ShapePainter::labelText(const lesson::Label& label)
 QRectF ShapePainter::bounds(const lesson::Line& line) const
 {
     const qreal reach = reachOf(line);
-    return QRectF(QPointF(line.X1, line.Y1), QPointF(line.X2, line.Y2))
+    return QRectF(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2))
         .normalized()
         .adjusted(-reach, -reach, reach, reach);
 }
@@ -81,14 +81,14 @@ QRectF ShapePainter::bounds(const lesson::Line& line) const
 QRectF ShapePainter::bounds(const lesson::Label& label) const
 {
     const LaidOut& laidOut = labelText(label);
-    const QRectF line(0, 0, laidOut.text.size().width(), fontEntry(label.Font).metrics.height());
-    return line.united(laidOut.ink).translated(label.Left, label.Top).adjusted(-1, -1, 1, 1);
+    const QRectF line(0, 0, laidOut.text.size().width(), fontEntry(label.font).metrics.height());
+    return line.united(laidOut.ink).translated(label.left, label.top).adjusted(-1, -1, 1, 1);
 }
 
 // A long slanted line dirties boxes along its length, not its whole bounding box.
 void ShapePainter::addDirty(DirtyTiles& dirty, const lesson::Line& line) const
 {
-    const QPointF a(line.X1, line.Y1), b(line.X2, line.Y2);
+    const QPointF a(line.x1, line.y1), b(line.x2, line.y2);
     // A level or upright line's box is already tight.
     const qreal slant = std::min(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
     const int pieces = std::clamp(int(std::ceil(slant / dirty.tile())), 1, 128);
@@ -107,10 +107,10 @@ void ShapePainter::addDirty(DirtyTiles& dirty, const lesson::Label& label) const
 
 void ShapePainter::paint(QPainter& p, const lesson::Line& line, std::span<const QRect> area) const
 {
-    const QColor colour = toQColor(line.BorderColor);
-    const QPointF a(line.X1, line.Y1), b(line.X2, line.Y2);
-    if (line.Style != lesson::BorderStyle::Solid) {
-        p.setPen(QPen(colour, line.BorderWidth, Qt::DotLine, Qt::FlatCap));
+    const QColor colour = toQColor(line.colour);
+    const QPointF a(line.x1, line.y1), b(line.x2, line.y2);
+    if (line.style != lesson::BorderStyle::Solid) {
+        p.setPen(QPen(colour, line.width, Qt::DotLine, Qt::FlatCap));
         p.drawLine(a, b);
         return;
     }
@@ -130,7 +130,7 @@ void ShapePainter::paint(QPainter& p, const lesson::Line& line, std::span<const 
     std::sort(stretches.begin(), stretches.end());
     // Qt strokes round-capped wide pens on a slow general path, so the body is drawn flat
     // and the round ends are copied discs.
-    p.setPen(QPen(colour, line.BorderWidth, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(colour, line.width, Qt::SolidLine, Qt::FlatCap));
     double from = stretches.front().first, to = stretches.front().second;
     const auto draw = [&] { p.drawLine(a + (b - a) * from, a + (b - a) * to); };
     // Short gaps are cheaper to stroke through, under the clip, than to start a new line for.
@@ -143,9 +143,9 @@ void ShapePainter::paint(QPainter& p, const lesson::Line& line, std::span<const 
         to = std::max(to, t1);
     }
     draw();
-    if (line.BorderWidth > 2) { // a 2-px pen's round end is no wider than its antialiasing
-        const QImage& end = roundEnd(colour, line.BorderWidth, p.device()->devicePixelRatioF());
-        const QPointF centre(line.BorderWidth / 2.0, line.BorderWidth / 2.0);
+    if (line.width > 2) { // a 2-px pen's round end is no wider than its antialiasing
+        const QImage& end = roundEnd(colour, line.width, p.device()->devicePixelRatioF());
+        const QPointF centre(line.width / 2.0, line.width / 2.0);
         if (stretches.front().first == 0)
             p.drawImage(a - centre, end);
         if (to == 1)
@@ -178,11 +178,11 @@ const QImage& ShapePainter::roundEnd(const QColor& colour, int width, qreal rati
 void ShapePainter::paint(QPainter& p, const lesson::Label& label, std::span<const QRect>) const
 {
     const LaidOut& laidOut = labelText(label);
-    const QPointF topLeft(label.Left, label.Top);
-    if (label.Back == lesson::BackStyle::Opaque)
-        p.fillRect(laidOut.ink.translated(topLeft), toQColor(label.BackColor));
-    p.setFont(fontEntry(label.Font).font);
-    p.setPen(toQColor(label.ForeColor));
+    const QPointF topLeft(label.left, label.top);
+    if (label.backStyle == lesson::BackStyle::Opaque)
+        p.fillRect(laidOut.ink.translated(topLeft), toQColor(label.back));
+    p.setFont(fontEntry(label.font).font);
+    p.setPen(toQColor(label.fore));
     p.drawStaticText(topLeft, laidOut.text);
 }
 

@@ -35,7 +35,7 @@ QUIT = (912, 656, 89, 33)
 
 
 def palette(index):
-    """The radio indicator of Option1(index): upper row 4..7 thick, lower row 0..3 thin."""
+    """The radio indicator of pen palette entry index: upper row 4..7 thick, lower row 0..3 thin."""
     left = (520, 576, 632, 680)[index % 4]
     top = 8 if index >= 4 else 24
     return (left, top, 16, 17)

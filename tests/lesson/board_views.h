@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 // Shapes and controls named as the layout names them, so a failure says which one is wrong.
 using Names = std::set<std::string>;
@@ -25,7 +27,7 @@ inline Names operator-(Names a, const Names& b)
     return a;
 }
 
-// "Line5", 0, 3 -> Line5[0] .. Line5[3]
+// "braces", 0, 3 -> braces[0] .. braces[3]
 inline Names range(std::string_view name, int first, int last)
 {
     Names n;
@@ -34,101 +36,158 @@ inline Names range(std::string_view name, int first, int last)
     return n;
 }
 
+// "sides", "Side", {"AB", "BC"} -> sides[Side::AB], sides[Side::BC]
+inline Names named(std::string_view array, std::string_view index, std::initializer_list<std::string_view> which)
+{
+    Names n;
+    for (auto w : which)
+        n.insert(std::string(array) + "[" + std::string(index) + "::" + std::string(w) + "]");
+    return n;
+}
+
+// The strokes of the double arrows on the given segments: "OnCa" -> its four strokes.
+inline Names doubleArrows(std::initializer_list<std::string_view> marks)
+{
+    Names n;
+    for (auto m : marks)
+        for (int i = 0; i < 4; ++i)
+            n.insert("doubleArrows[DoubleArrow::" + std::string(m) + "][" + std::to_string(i) + "]");
+    return n;
+}
+
+// Every visible shape, named as the code names it.
 inline Names visibleShapes(const lesson::Board& b)
 {
     Names out;
-    auto add = [&](std::string_view name, const auto& array) {
-        for (int i = array.first; i < array.first + array.count; ++i)
-            if (array[i].Visible)
-                out.insert(std::string(name) + "[" + std::to_string(i) + "]");
+    auto add = [&](std::string_view name, const auto& shape) {
+        if (shape.visible)
+            out.insert(std::string(name));
     };
-    add("Line1", b.Line1);
-    add("Line2", b.Line2);
-    add("Line3", b.Line3);
-    add("Line4", b.Line4);
-    add("Line5", b.Line5);
-    add("Line6", b.Line6);
-    add("Line7", b.Line7);
-    add("Line9", b.Line9);
-    add("Label2", b.Label2);
-    add("Label3", b.Label3);
-    add("Label5", b.Label5);
-    add("Label8", b.Label8);
-    add("Label9", b.Label9);
-    if (b.Label4.Visible)
-        out.insert("Label4");
-    if (b.Label7.Visible)
-        out.insert("Label7");
+    auto each = [&](std::string_view name, const auto& shapes, std::initializer_list<std::string_view> indices) {
+        auto index = indices.begin();
+        for (const auto& shape : shapes)
+            add(std::string(name) + "[" + std::string(*index++) + "]", shape);
+    };
+    auto numbered = [&](std::string_view name, const auto& shapes) {
+        int i = 0;
+        for (const auto& shape : shapes)
+            add(std::string(name) + "[" + std::to_string(i++) + "]", shape);
+    };
+    each("sides", b.sides, {"Side::AB", "Side::BC", "Side::CA"});
+    each("vertexLetters", b.vertexLetters, {"Vertex::A", "Vertex::B", "Vertex::C"});
+    add("de", b.de);
+    each("deLetters", b.deLetters, {"DeEnd::D", "DeEnd::E"});
+    each("parallelArrows", b.parallelArrows, {"Arrow::BcLower", "Arrow::BcUpper", "Arrow::DeLower", "Arrow::DeUpper"});
+    add("hintAd", b.hintAd);
+    add("hintEa", b.hintEa);
+    each("dbfDbgSides", b.dbfDbgSides,
+         {"DbfDbgSide::DB", "DbfDbgSide::BF", "DbfDbgSide::FD", "DbfDbgSide::DG", "DbfDbgSide::GB"});
+    add("thickDg", b.thickDg);
+    each("doubleArrows[DoubleArrow::OnDf]", b.doubleArrows[lesson::DoubleArrow::OnDf], {"0", "1", "2", "3"});
+    each("doubleArrows[DoubleArrow::OnCa]", b.doubleArrows[lesson::DoubleArrow::OnCa], {"0", "1", "2", "3"});
+    each("doubleArrows[DoubleArrow::OnBg]", b.doubleArrows[lesson::DoubleArrow::OnBg], {"0", "1", "2", "3"});
+    add("letterF", b.letterF);
+    add("letterG", b.letterG);
+    numbered("braces", b.braces);
+    each("lengthNumbers", b.lengthNumbers,
+         {"Length::AD", "Length::AE", "Length::AB", "Length::AC", "Length::DB", "Length::EC"});
+    numbered("dbfCopy.sides", b.dbfCopy.sides);
+    numbered("dbfCopy.letters", b.dbfCopy.letters);
+    numbered("dbgCopy.sides", b.dbgCopy.sides);
+    numbered("dbgCopy.letters", b.dbgCopy.letters);
     return out;
+}
+
+// Calls f(before, after) for each pair of corresponding shapes of two boards.
+template <class F>
+void forEachShapePair(const lesson::Board& before, const lesson::Board& after, F&& f)
+{
+    std::vector<const lesson::Line*> lines;
+    std::vector<const lesson::Label*> labels;
+    lesson::forEachShape(before, [&](const auto& shape) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(shape)>, lesson::Line>)
+            lines.push_back(&shape);
+        else
+            labels.push_back(&shape);
+    });
+    std::size_t line = 0, label = 0;
+    lesson::forEachShape(after, [&](const auto& shape) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(shape)>, lesson::Line>)
+            f(*lines[line++], shape);
+        else
+            f(*labels[label++], shape);
+    });
 }
 
 inline Names enabledControls(lesson::Controls& c)
 {
     Names out;
-    for (std::string_view name : {"Command1", "Command2", "Command3", "Command4", "Command5",
-                                  "Command6", "Command7", "Command8", "Command9", "Command10",
-                                  "Command11", "Check1", "Check2"})
-        if (c.find(name, -1)->Enabled)
+    for (std::string_view name : {"resetButton", "quitButton", "constructFButton", "eraseDbfCopyButton", "memoButton",
+                                  "segmentButton", "hint2Button", "hint1Button", "constructGButton", "hint3Button",
+                                  "eraseDbgCopyButton", "wholeLengthsBox", "partLengthsBox"})
+        if (c.find(name, -1)->enabled)
             out.insert(std::string(name));
     for (int i = 0; i < 8; ++i)
-        if (c.Option1[std::size_t(i)].Enabled)
-            out.insert("Option1[" + std::to_string(i) + "]");
+        if (c.penOptions[std::size_t(i)].enabled)
+            out.insert("penOptions[" + std::to_string(i) + "]");
     return out;
 }
 
 // What each step of the lesson adds to the canvas.
-inline const Names kTriangle = range("Line1", 0, 2) + range("Label2", 0, 2);
+inline const Names kTriangle =
+    named("sides", "Side", {"AB", "BC", "CA"}) + named("vertexLetters", "Vertex", {"A", "B", "C"});
 inline const Names kSegmentDE =
-    Names{"Line2[1]"} + range("Label3", 1, 2) + range("Line3", 0, 3);
-inline const Names kConstructionF = Names{"Label4", "Line4[2]"} + range("Line5", 0, 7);
+    Names{"de"} + named("deLetters", "DeEnd", {"D", "E"}) +
+    named("parallelArrows", "Arrow", {"BcLower", "BcUpper", "DeLower", "DeUpper"});
+inline const Names kConstructionF = Names{"letterF", "dbfDbgSides[DbfDbgSide::FD]"} + doubleArrows({"OnDf", "OnCa"});
 inline const Names kConstructionG =
-    Names{"Label7", "Line4[4]", "Line2[3]"} + range("Line5", 4, 11);
+    Names{"letterG", "dbfDbgSides[DbfDbgSide::GB]", "thickDg"} + doubleArrows({"OnCa", "OnBg"});
 
-inline const Names kAlwaysUsable = {"Command1", "Command2", "Command5", "Command6"};
-inline const Names kUsableWithDE = {"Check1", "Check2", "Command8", "Command3", "Command9"};
+inline const Names kAlwaysUsable = {"resetButton", "quitButton", "memoButton", "segmentButton"};
+inline const Names kUsableWithDE = {"wholeLengthsBox", "partLengthsBox", "hint1Button", "constructFButton", "constructGButton"};
 
 inline void expectEnds(const lesson::Line& l, double x1, double y1, double x2, double y2,
                        double tolerance = 0)
 {
-    EXPECT_NEAR(l.X1, x1, tolerance);
-    EXPECT_NEAR(l.Y1, y1, tolerance);
-    EXPECT_NEAR(l.X2, x2, tolerance);
-    EXPECT_NEAR(l.Y2, y2, tolerance);
+    EXPECT_NEAR(l.x1, x1, tolerance);
+    EXPECT_NEAR(l.y1, y1, tolerance);
+    EXPECT_NEAR(l.x2, x2, tolerance);
+    EXPECT_NEAR(l.y2, y2, tolerance);
 }
 
 inline void expectPlace(const lesson::Label& l, double left, double top, double tolerance = 0)
 {
-    EXPECT_NEAR(l.Left, left, tolerance);
-    EXPECT_NEAR(l.Top, top, tolerance);
+    EXPECT_NEAR(l.left, left, tolerance);
+    EXPECT_NEAR(l.top, top, tolerance);
 }
 
 // Clicks what the user would click for a step of the lesson; a check box toggles its value.
 inline void click(lesson::Lesson& l, std::string_view step)
 {
     auto toggle = [&](lesson::Control& box, void (lesson::Lesson::*handler)()) {
-        box.Value = 1 - box.Value;
+        box.checked = !box.checked;
         (l.*handler)();
     };
     if (step == "DE")
-        l.Command6_Click();
+        l.onSegment();
     else if (step == "DF")
-        l.Command3_Click();
+        l.onConstructF();
     else if (step == "BG")
-        l.Command9_Click();
+        l.onConstructG();
     else if (step == "Hint1")
-        l.Command8_Click();
+        l.onHint1();
     else if (step == "Hint2")
-        l.Command7_Click();
+        l.onHint2();
     else if (step == "Hint3")
-        l.Command10_Click();
+        l.onHint3();
     else if (step == "Home")
-        l.Command1_Click();
+        l.onReset();
     else if (step == "Memo")
-        l.Command5_Click();
+        l.onMemo();
     else if (step == "Length1")
-        toggle(l.controls.Check1, &lesson::Lesson::Check1_Click);
+        toggle(l.controls.wholeLengthsBox, &lesson::Lesson::onWholeLengths);
     else if (step == "Length2")
-        toggle(l.controls.Check2, &lesson::Lesson::Check2_Click);
+        toggle(l.controls.partLengthsBox, &lesson::Lesson::onPartLengths);
     else
         FAIL() << "unknown step " << step;
 }
@@ -142,8 +201,8 @@ inline void clicks(lesson::Lesson& l, std::initializer_list<std::string_view> st
 // Grabs DE at its height and moves the pointer dy pixels down through the canvas handlers.
 inline void dragDE(lesson::Lesson& l, float dy)
 {
-    const float h = l.board.Line2[1].Y1;
-    l.gamen_MouseDown(lesson::kLeftButton, 0, 400, h);
-    l.gamen_MouseMove(lesson::kLeftButton, 0, 400, h + dy);
-    l.gamen_MouseUp(lesson::kLeftButton, 0, 400, h + dy);
+    const float h = l.board.de.y1;
+    l.pointerPressed(lesson::Button::Left, 400, h);
+    l.pointerMoved(400, h + dy);
+    l.pointerReleased();
 }

@@ -10,100 +10,100 @@ using namespace lesson;
 namespace {
 
 // Two chevrons at P = (mx, my) and Q = P + (-2, -10), each opening down-left and down-right.
-void expectDoubleMark(const Lesson& l, int k, double mx, double my)
+void expectDoubleMark(const Lesson& l, DoubleArrow which, double mx, double my)
 {
-    const auto& m = l.board.Line5;
-    SCOPED_TRACE("double mark at Line5[" + std::to_string(k) + "]");
-    expectEnds(m[k], mx, my, mx - 8, my + 20, kTol);
-    expectEnds(m[k + 1], mx, my, mx + 15, my + 15, kTol);
-    expectEnds(m[k + 2], mx - 2, my - 10, mx - 10, my + 10, kTol);
-    expectEnds(m[k + 3], mx - 2, my - 10, mx + 13, my + 5, kTol);
+    const auto& m = l.board.doubleArrows[which];
+    SCOPED_TRACE("double mark " + std::to_string(int(which)));
+    expectEnds(m[0], mx, my, mx - 8, my + 20, kTol);
+    expectEnds(m[1], mx, my, mx + 15, my + 15, kTol);
+    expectEnds(m[2], mx - 2, my - 10, mx - 10, my + 10, kTol);
+    expectEnds(m[3], mx - 2, my - 10, mx + 13, my + 5, kTol);
 }
 
 void expectMarkOnCA(const Lesson& l)
 {
-    const auto& m = l.board.Line5;
-    expectEnds(m[4], 638, 373.5, 630, 393.5);
-    expectEnds(m[5], 638, 373.5, 653, 388.5);
-    expectEnds(m[6], 636, 363.5, 628, 383.5);
-    expectEnds(m[7], 636, 363.5, 651, 378.5);
+    const auto& m = l.board.doubleArrows[DoubleArrow::OnCa];
+    expectEnds(m[0], 638, 373.5, 630, 393.5);
+    expectEnds(m[1], 638, 373.5, 653, 388.5);
+    expectEnds(m[2], 636, 363.5, 628, 383.5);
+    expectEnds(m[3], 636, 363.5, 651, 378.5);
 }
 
 class Constructions : public LessonTest {
 protected:
-    Constructions() { lesson.Command6_Click(); }
+    Constructions() { lesson.onSegment(); }
     const Board& b = lesson.board;
 };
 
 TEST_F(Constructions, DFAtTheStartConstructsF)
 {
-    lesson.Command3_Click();
+    lesson.onConstructF();
 
-    expectEnds(b.Line4[0], 283, 442, 124, 580);
-    expectEnds(b.Line4[1], 124, 580, kFx, 580, kTol);
-    expectEnds(b.Line4[2], kFx, 580, 283, 442, kTol);
-    EXPECT_NEAR(b.Line4[1].X2, 308.39, 0.01);
-    expectPlace(b.Label4, 308.39, 585, 0.01);
-    expectDoubleMark(lesson, 0, (kFx + 283) / 2, 511);
-    EXPECT_NEAR(b.Line5[0].X1, 295.70, 0.01);
-    EXPECT_NEAR(b.Line5[2].X1, 293.70, 0.01);
-    EXPECT_EQ(b.Line5[2].Y1, 501);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::DB], 283, 442, 124, 580);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::BF], 124, 580, kFx, 580, kTol);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::FD], kFx, 580, 283, 442, kTol);
+    EXPECT_NEAR(b.dbfDbgSides[DbfDbgSide::BF].x2, 308.39, 0.01);
+    expectPlace(b.letterF, 308.39, 585, 0.01);
+    expectDoubleMark(lesson, DoubleArrow::OnDf, (kFx + 283) / 2, 511);
+    EXPECT_NEAR(b.doubleArrows[DoubleArrow::OnDf][0].x1, 295.70, 0.01);
+    EXPECT_NEAR(b.doubleArrows[DoubleArrow::OnDf][2].x1, 293.70, 0.01);
+    EXPECT_EQ(b.doubleArrows[DoubleArrow::OnDf][2].y1, 501);
     expectMarkOnCA(lesson);
 
     EXPECT_EQ(visibleShapes(b), kTriangle + kSegmentDE + kConstructionF);
     EXPECT_EQ(enabledControls(lesson.controls),
-              kAlwaysUsable + kUsableWithDE + Names{"Command7"});
-    EXPECT_EQ(lesson.state.dfShown, 1);
+              kAlwaysUsable + kUsableWithDE + Names{"hint2Button"});
+    EXPECT_TRUE(lesson.state.fShown);
 }
 
 TEST_F(Constructions, BGAtTheStartConstructsG)
 {
-    lesson.Command9_Click();
+    lesson.onConstructG();
 
-    expectEnds(b.Line4[0], 283, 442, 124, 580);
-    expectEnds(b.Line4[3], 283, 442, kGx, 442, kTol);
-    expectEnds(b.Line4[4], kGx, 442, 124, 580, kTol);
-    expectEnds(b.Line2[3], b.Line4[3].X1, b.Line4[3].Y1, b.Line4[3].X2, b.Line4[3].Y2);
-    EXPECT_NEAR(b.Line4[3].X2, 98.61, 0.01);
-    expectPlace(b.Label7, 58.61, 427, 0.01);
-    expectDoubleMark(lesson, 8, (kGx + 124) / 2, 511);
-    EXPECT_NEAR(b.Line5[8].X1, 111.30, 0.01);
-    EXPECT_NEAR(b.Line5[10].X1, 109.30, 0.01);
-    EXPECT_EQ(b.Line5[10].Y1, 501);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::DB], 283, 442, 124, 580);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::DG], 283, 442, kGx, 442, kTol);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::GB], kGx, 442, 124, 580, kTol);
+    expectEnds(b.thickDg, b.dbfDbgSides[DbfDbgSide::DG].x1, b.dbfDbgSides[DbfDbgSide::DG].y1, b.dbfDbgSides[DbfDbgSide::DG].x2, b.dbfDbgSides[DbfDbgSide::DG].y2);
+    EXPECT_NEAR(b.dbfDbgSides[DbfDbgSide::DG].x2, 98.61, 0.01);
+    expectPlace(b.letterG, 58.61, 427, 0.01);
+    expectDoubleMark(lesson, DoubleArrow::OnBg, (kGx + 124) / 2, 511);
+    EXPECT_NEAR(b.doubleArrows[DoubleArrow::OnBg][0].x1, 111.30, 0.01);
+    EXPECT_NEAR(b.doubleArrows[DoubleArrow::OnBg][2].x1, 109.30, 0.01);
+    EXPECT_EQ(b.doubleArrows[DoubleArrow::OnBg][2].y1, 501);
     expectMarkOnCA(lesson);
 
     EXPECT_EQ(visibleShapes(b), kTriangle + kSegmentDE + kConstructionG);
     EXPECT_EQ(enabledControls(lesson.controls),
-              kAlwaysUsable + kUsableWithDE + Names{"Command10"});
-    EXPECT_EQ(lesson.state.bgShown, 1);
+              kAlwaysUsable + kUsableWithDE + Names{"hint3Button"});
+    EXPECT_TRUE(lesson.state.gShown);
 }
 
 // F = D + s and G = B - s along the horizontals, s = 76 (580 - D.y) / 413, at any height.
 class ConstructionsAtHeight : public LessonParamTest<double> {
 protected:
-    ConstructionsAtHeight() { lesson.Command6_Click(); }
+    ConstructionsAtHeight() { lesson.onSegment(); }
 };
 
 TEST_P(ConstructionsAtHeight, FAndGFollowD)
 {
     setDEHeight(lesson, GetParam());
-    lesson.Command3_Click();
-    lesson.Command9_Click();
+    lesson.onConstructF();
+    lesson.onConstructG();
 
     const auto& b = lesson.board;
-    const double dx = b.Line2[1].X1, dy = b.Line2[1].Y1;
+    const double dx = b.de.x1, dy = b.de.y1;
     const double s = 76 * (580 - dy) / 413;
     const double fx = dx + s, gx = 124 - s;
-    expectEnds(b.Line4[0], dx, dy, 124, 580);
-    expectEnds(b.Line4[1], 124, 580, fx, 580, kTol);
-    expectEnds(b.Line4[2], fx, 580, dx, dy, kTol);
-    expectEnds(b.Line4[3], dx, dy, gx, dy, kTol);
-    expectEnds(b.Line4[4], gx, dy, 124, 580, kTol);
-    expectEnds(b.Line2[3], dx, dy, gx, dy, kTol);
-    expectPlace(b.Label4, fx, 585, kTol);
-    expectPlace(b.Label7, gx - 40, dy - 15, kTol);
-    expectDoubleMark(lesson, 0, (fx + dx) / 2, (580 + dy) / 2);
-    expectDoubleMark(lesson, 8, (gx + 124) / 2, (dy + 580) / 2);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::DB], dx, dy, 124, 580);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::BF], 124, 580, fx, 580, kTol);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::FD], fx, 580, dx, dy, kTol);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::DG], dx, dy, gx, dy, kTol);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::GB], gx, dy, 124, 580, kTol);
+    expectEnds(b.thickDg, dx, dy, gx, dy, kTol);
+    expectPlace(b.letterF, fx, 585, kTol);
+    expectPlace(b.letterG, gx - 40, dy - 15, kTol);
+    expectDoubleMark(lesson, DoubleArrow::OnDf, (fx + dx) / 2, (580 + dy) / 2);
+    expectDoubleMark(lesson, DoubleArrow::OnBg, (gx + 124) / 2, (dy + 580) / 2);
     expectMarkOnCA(lesson);
 }
 
@@ -112,45 +112,45 @@ INSTANTIATE_TEST_SUITE_P(Heights, ConstructionsAtHeight,
 
 TEST_F(Constructions, AtBCsHeightFIsDAndGIsB)
 {
-    lesson.Command3_Click();
-    lesson.Command9_Click();
+    lesson.onConstructF();
+    lesson.onConstructG();
     dragDE(lesson, 138);
-    ASSERT_EQ(b.Line2[1].Y1, 580);
+    ASSERT_EQ(b.de.y1, 580);
 
-    const float dx = b.Line2[1].X1;
-    expectEnds(b.Line4[2], dx, 580, dx, 580);
-    expectEnds(b.Line4[4], 124, 580, 124, 580);
-    expectDoubleMark(lesson, 0, dx, 580);
-    expectDoubleMark(lesson, 8, 124, 580);
-    expectPlace(b.Label4, dx, 585);
-    expectPlace(b.Label7, 84, 565);
+    const float dx = b.de.x1;
+    expectEnds(b.dbfDbgSides[DbfDbgSide::FD], dx, 580, dx, 580);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::GB], 124, 580, 124, 580);
+    expectDoubleMark(lesson, DoubleArrow::OnDf, dx, 580);
+    expectDoubleMark(lesson, DoubleArrow::OnBg, 124, 580);
+    expectPlace(b.letterF, dx, 585);
+    expectPlace(b.letterG, 84, 565);
 }
 
 TEST_F(Constructions, BothFollowADrag)
 {
-    lesson.Command3_Click();
-    lesson.Command9_Click();
+    lesson.onConstructF();
+    lesson.onConstructG();
     dragDE(lesson, -100);
 
-    const double dx = b.Line2[1].X1, s = 76 * (580 - b.Line2[1].Y1) / 413;
-    EXPECT_NEAR(b.Line4[1].X2, dx + s, kTol);
-    EXPECT_NEAR(b.Line4[3].X2, 124 - s, kTol);
-    EXPECT_EQ(b.Line4[3].Y2, b.Line2[1].Y1);
-    expectEnds(b.Line2[3], b.Line4[3].X1, b.Line4[3].Y1, b.Line4[3].X2, b.Line4[3].Y2);
+    const double dx = b.de.x1, s = 76 * (580 - b.de.y1) / 413;
+    EXPECT_NEAR(b.dbfDbgSides[DbfDbgSide::BF].x2, dx + s, kTol);
+    EXPECT_NEAR(b.dbfDbgSides[DbfDbgSide::DG].x2, 124 - s, kTol);
+    EXPECT_EQ(b.dbfDbgSides[DbfDbgSide::DG].y2, b.de.y1);
+    expectEnds(b.thickDg, b.dbfDbgSides[DbfDbgSide::DG].x1, b.dbfDbgSides[DbfDbgSide::DG].y1, b.dbfDbgSides[DbfDbgSide::DG].x2, b.dbfDbgSides[DbfDbgSide::DG].y2);
 }
 
 TEST_F(Constructions, EitherUpdateLeavesDBAndTheMarkOnCAAlike)
 {
     setDEHeight(lesson, 377.25);
-    lesson.UpdatePointF();
-    const Line db = b.Line4[0];
-    const auto mark = b.Line5;
+    lesson.updatePointF();
+    const Line db = b.dbfDbgSides[DbfDbgSide::DB];
+    const auto mark = b.doubleArrows[DoubleArrow::OnCa];
     setDEHeight(lesson, 100);
-    lesson.UpdatePointG();
+    lesson.updatePointG();
     setDEHeight(lesson, 377.25);
-    lesson.UpdatePointG();
-    EXPECT_TRUE(b.Line4[0] == db);
-    EXPECT_TRUE(std::equal(&mark[4], &mark[4] + 4, &b.Line5[4]));
+    lesson.updatePointG();
+    EXPECT_TRUE(b.dbfDbgSides[DbfDbgSide::DB] == db);
+    EXPECT_TRUE(mark == b.doubleArrows[DoubleArrow::OnCa]);
 }
 
 // Each step of a sequence: a click and what must show and be usable after it.
@@ -162,8 +162,8 @@ struct Step {
 
 const Names kBase = kTriangle + kSegmentDE;
 const Names kBaseUsable = kAlwaysUsable + kUsableWithDE;
-const Names kMarkOnCA = range("Line5", 4, 7);
-const Names kBF = {"Line4[1]"}, kDB = {"Line4[0]"}, kDG = {"Line4[3]"};
+const Names kMarkOnCA = doubleArrows({"OnCa"});
+const Names kBF = {"dbfDbgSides[DbfDbgSide::BF]"}, kDB = {"dbfDbgSides[DbfDbgSide::DB]"}, kDG = {"dbfDbgSides[DbfDbgSide::DG]"};
 
 struct Sequence {
     std::string name;
@@ -172,35 +172,35 @@ struct Sequence {
 
 const std::vector<Sequence> kSharedShapes = {
     {"BothOnThenDFOff",
-     {{"DF", kBase + kConstructionF, kBaseUsable + Names{"Command7"}},
-      {"BG", kBase + kConstructionF + kConstructionG, kBaseUsable + Names{"Command7", "Command10"}},
-      {"DF", kBase + kConstructionG - kMarkOnCA, kBaseUsable + Names{"Command10"}}}},
+     {{"DF", kBase + kConstructionF, kBaseUsable + Names{"hint2Button"}},
+      {"BG", kBase + kConstructionF + kConstructionG, kBaseUsable + Names{"hint2Button", "hint3Button"}},
+      {"DF", kBase + kConstructionG - kMarkOnCA, kBaseUsable + Names{"hint3Button"}}}},
     {"BothOnWithHint2ThenDFOffHidesDB",
-     {{"DF", kBase + kConstructionF, kBaseUsable + Names{"Command7"}},
-      {"BG", kBase + kConstructionF + kConstructionG, kBaseUsable + Names{"Command7", "Command10"}},
+     {{"DF", kBase + kConstructionF, kBaseUsable + Names{"hint2Button"}},
+      {"BG", kBase + kConstructionF + kConstructionG, kBaseUsable + Names{"hint2Button", "hint3Button"}},
       {"Hint2", kBase + kConstructionF + kConstructionG + kDB + kBF,
-       kBaseUsable + Names{"Command7", "Command10"}},
-      {"DF", kBase + kConstructionG - kMarkOnCA, kBaseUsable + Names{"Command10"}}}},
+       kBaseUsable + Names{"hint2Button", "hint3Button"}},
+      {"DF", kBase + kConstructionG - kMarkOnCA, kBaseUsable + Names{"hint3Button"}}}},
     {"BothOnThenBGOffAndOn",
-     {{"DF", kBase + kConstructionF, kBaseUsable + Names{"Command7"}},
-      {"BG", kBase + kConstructionF + kConstructionG, kBaseUsable + Names{"Command7", "Command10"}},
-      {"BG", kBase + kConstructionF - kMarkOnCA, kBaseUsable + Names{"Command7"}},
-      {"BG", kBase + kConstructionF + kConstructionG, kBaseUsable + Names{"Command7", "Command10"}}}},
+     {{"DF", kBase + kConstructionF, kBaseUsable + Names{"hint2Button"}},
+      {"BG", kBase + kConstructionF + kConstructionG, kBaseUsable + Names{"hint2Button", "hint3Button"}},
+      {"BG", kBase + kConstructionF - kMarkOnCA, kBaseUsable + Names{"hint2Button"}},
+      {"BG", kBase + kConstructionF + kConstructionG, kBaseUsable + Names{"hint2Button", "hint3Button"}}}},
     {"BothOnWithHint3ThenBGOffHidesDBAndDG",
-     {{"BG", kBase + kConstructionG, kBaseUsable + Names{"Command10"}},
-      {"DF", kBase + kConstructionF + kConstructionG, kBaseUsable + Names{"Command7", "Command10"}},
+     {{"BG", kBase + kConstructionG, kBaseUsable + Names{"hint3Button"}},
+      {"DF", kBase + kConstructionF + kConstructionG, kBaseUsable + Names{"hint2Button", "hint3Button"}},
       {"Hint3", kBase + kConstructionF + kConstructionG + kDB + kDG,
-       kBaseUsable + Names{"Command7", "Command10"}},
-      {"BG", kBase + kConstructionF - kMarkOnCA, kBaseUsable + Names{"Command7"}}}},
+       kBaseUsable + Names{"hint2Button", "hint3Button"}},
+      {"BG", kBase + kConstructionF - kMarkOnCA, kBaseUsable + Names{"hint2Button"}}}},
     {"DFOnOffOn",
-     {{"DF", kBase + kConstructionF, kBaseUsable + Names{"Command7"}},
+     {{"DF", kBase + kConstructionF, kBaseUsable + Names{"hint2Button"}},
       {"DF", kBase, kBaseUsable},
-      {"DF", kBase + kConstructionF, kBaseUsable + Names{"Command7"}}}},
+      {"DF", kBase + kConstructionF, kBaseUsable + Names{"hint2Button"}}}},
 };
 
 class SharedShapes : public LessonParamTest<Sequence> {
 protected:
-    SharedShapes() { lesson.Command6_Click(); }
+    SharedShapes() { lesson.onSegment(); }
 };
 
 TEST_P(SharedShapes, EachClickShowsAndEnablesExactlyWhatItShould)
@@ -210,8 +210,8 @@ TEST_P(SharedShapes, EachClickShowsAndEnablesExactlyWhatItShould)
         click(lesson, step.action);
         EXPECT_EQ(visibleShapes(lesson.board), step.visible);
         EXPECT_EQ(enabledControls(lesson.controls), step.usable);
-        EXPECT_EQ(lesson.state.dfShown, lesson.board.Label4.Visible ? 1 : 0);
-        EXPECT_EQ(lesson.state.bgShown, lesson.board.Label7.Visible ? 1 : 0);
+        EXPECT_EQ(lesson.state.fShown, lesson.board.letterF.visible ? 1 : 0);
+        EXPECT_EQ(lesson.state.gShown, lesson.board.letterG.visible ? 1 : 0);
     }
 }
 
@@ -220,74 +220,74 @@ INSTANTIATE_TEST_SUITE_P(Sequences, SharedShapes, ::testing::ValuesIn(kSharedSha
 
 TEST_F(Constructions, DFSwitchedOnAgainIsPlacedForTheCurrentD)
 {
-    lesson.Command3_Click();
-    lesson.Command3_Click();
+    lesson.onConstructF();
+    lesson.onConstructF();
     dragDE(lesson, -90);
-    const Line staleFD = b.Line4[2];
+    const Line staleFD = b.dbfDbgSides[DbfDbgSide::FD];
 
-    lesson.Command3_Click();
-    const double dx = b.Line2[1].X1, dy = b.Line2[1].Y1;
+    lesson.onConstructF();
+    const double dx = b.de.x1, dy = b.de.y1;
     const double fx = dx + 76 * (580 - dy) / 413;
-    EXPECT_FALSE(b.Line4[2] == staleFD);
-    expectEnds(b.Line4[2], fx, 580, dx, dy, kTol);
-    expectPlace(b.Label4, fx, 585, kTol);
-    expectDoubleMark(lesson, 0, (fx + dx) / 2, (580 + dy) / 2);
+    EXPECT_FALSE(b.dbfDbgSides[DbfDbgSide::FD] == staleFD);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::FD], fx, 580, dx, dy, kTol);
+    expectPlace(b.letterF, fx, 585, kTol);
+    expectDoubleMark(lesson, DoubleArrow::OnDf, (fx + dx) / 2, (580 + dy) / 2);
 }
 
 TEST_F(Constructions, ThickDGStaysWhileOffAndIsPlacedWhenBGComesBack)
 {
-    lesson.Command9_Click();
-    lesson.Command9_Click();
-    const Line left = b.Line2[3];
+    lesson.onConstructG();
+    lesson.onConstructG();
+    const Line left = b.thickDg;
     dragDE(lesson, 60);
-    lesson.UpdatePointG();
-    EXPECT_TRUE(b.Line2[3] == left);
+    lesson.updatePointG();
+    EXPECT_TRUE(b.thickDg == left);
 
-    lesson.Command9_Click();
-    const double dx = b.Line2[1].X1, dy = b.Line2[1].Y1;
-    expectEnds(b.Line2[3], dx, dy, 124 - 76 * (580 - dy) / 413, dy, kTol);
-    EXPECT_TRUE(b.Line2[3].Visible);
+    lesson.onConstructG();
+    const double dx = b.de.x1, dy = b.de.y1;
+    expectEnds(b.thickDg, dx, dy, 124 - 76 * (580 - dy) / 413, dy, kTol);
+    EXPECT_TRUE(b.thickDg.visible);
 }
 
 TEST_F(Constructions, SwitchingOffStillPlacesTheHiddenShapes)
 {
-    lesson.Command3_Click();
-    lesson.Command9_Click();
+    lesson.onConstructF();
+    lesson.onConstructG();
     setDEHeight(lesson, 250);
-    lesson.Command3_Click();
-    lesson.Command9_Click();
+    lesson.onConstructF();
+    lesson.onConstructG();
     const double s = 76 * (580 - 250.0) / 413;
-    EXPECT_NEAR(b.Line4[1].X2, b.Line2[1].X1 + s, kTol);
-    EXPECT_NEAR(b.Line4[3].X2, 124 - s, kTol);
+    EXPECT_NEAR(b.dbfDbgSides[DbfDbgSide::BF].x2, b.de.x1 + s, kTol);
+    EXPECT_NEAR(b.dbfDbgSides[DbfDbgSide::DG].x2, 124 - s, kTol);
 }
 
 TEST_F(Constructions, SwitchingOffLeavesTheCopiesAlone)
 {
-    lesson.Command3_Click();
-    lesson.Command9_Click();
-    lesson.gamen_MouseDown(kLeftButton, 0, 250, 500);
-    lesson.gamen_MouseUp(kLeftButton, 0, 250, 500);
-    lesson.gamen_MouseDown(kLeftButton, 0, 150, 500);
-    lesson.gamen_MouseUp(kLeftButton, 0, 150, 500);
-    const Names copies = range("Line6", 0, 2) + range("Label5", 0, 2) + range("Line9", 0, 2) +
-                         range("Label9", 0, 2);
+    lesson.onConstructF();
+    lesson.onConstructG();
+    lesson.pointerPressed(Button::Left, 250, 500);
+    lesson.pointerReleased();
+    lesson.pointerPressed(Button::Left, 150, 500);
+    lesson.pointerReleased();
+    const Names copies = range("dbfCopy.sides", 0, 2) + range("dbfCopy.letters", 0, 2) +
+                         range("dbgCopy.sides", 0, 2) + range("dbgCopy.letters", 0, 2);
     const Names shown = visibleShapes(b);
     ASSERT_TRUE(std::includes(shown.begin(), shown.end(), copies.begin(), copies.end()));
 
-    lesson.Command3_Click();
-    lesson.Command9_Click();
+    lesson.onConstructF();
+    lesson.onConstructG();
     EXPECT_EQ(visibleShapes(b), kBase + copies);
-    EXPECT_TRUE(lesson.controls.Command4.Enabled);
-    EXPECT_TRUE(lesson.controls.Command11.Enabled);
+    EXPECT_TRUE(lesson.controls.eraseDbfCopyButton.enabled);
+    EXPECT_TRUE(lesson.controls.eraseDbgCopyButton.enabled);
 }
 
 TEST(DoubleMark, StrokesFollowTheirMidpoint)
 {
     RecordingPicture picture;
     Lesson l(picture);
-    for (const int k : {0, 4, 8}) {
-        l.PlaceDoubleMark(10.5f, -3.25f, k);
-        expectDoubleMark(l, k, 10.5, -3.25);
+    for (const DoubleArrow which : {DoubleArrow::OnDf, DoubleArrow::OnCa, DoubleArrow::OnBg}) {
+        l.placeDoubleMark(10.5f, -3.25f, which);
+        expectDoubleMark(l, which, 10.5, -3.25);
     }
 }
 

@@ -8,8 +8,8 @@ using namespace lesson;
 
 namespace {
 
-const Names kCopyDBF = range("Line6", 0, 2) + range("Label5", 0, 2);
-const Names kCopyDBG = range("Line9", 0, 2) + range("Label9", 0, 2);
+const Names kCopyDBF = range("dbfCopy.sides", 0, 2) + range("dbfCopy.letters", 0, 2);
+const Names kCopyDBG = range("dbgCopy.sides", 0, 2) + range("dbgCopy.letters", 0, 2);
 
 enum class Lifted { None, DBF, DBG };
 
@@ -19,17 +19,17 @@ Names common(const Names& a, const Names& b) { return a - (a - b); }
 Lifted liftedBy(const Lesson& l, const Names& before)
 {
     const Names shown = visibleShapes(l.board);
-    switch (l.state.dragMode) {
-    case 2:
+    switch (l.state.drag) {
+    case Drag::DbfCopy:
         EXPECT_EQ(shown, before + kCopyDBF);
-        EXPECT_TRUE(l.controls.Command4.Enabled);
+        EXPECT_TRUE(l.controls.eraseDbfCopyButton.enabled);
         return Lifted::DBF;
-    case 3:
+    case Drag::DbgCopy:
         EXPECT_EQ(shown, before + kCopyDBG);
-        EXPECT_TRUE(l.controls.Command11.Enabled);
+        EXPECT_TRUE(l.controls.eraseDbgCopyButton.enabled);
         return Lifted::DBG;
     default:
-        EXPECT_EQ(l.state.dragMode, 0);
+        EXPECT_EQ(l.state.drag, Drag::None);
         EXPECT_EQ(shown, before);
         return Lifted::None;
     }
@@ -37,44 +37,44 @@ Lifted liftedBy(const Lesson& l, const Names& before)
 
 void expectSameEnds(const Line& copy, const Line& source)
 {
-    expectEnds(copy, source.X1, source.Y1, source.X2, source.Y2);
+    expectEnds(copy, source.x1, source.y1, source.x2, source.y2);
 }
 
 void expectLettersOfDBF(const Lesson& l)
 {
-    const auto& c = l.board.Line6;
-    const auto& t = l.board.Label5;
-    expectPlace(t[0], c[0].X1 - 40, c[0].Y1 - 15, 0.001);
-    expectPlace(t[1], c[1].X1 - 60, c[1].Y1 - 15, 0.001);
-    expectPlace(t[2], c[1].X2, c[1].Y2 + 5, 0.001);
+    const auto& c = l.board.dbfCopy.sides;
+    const auto& t = l.board.dbfCopy.letters;
+    expectPlace(t[0], c[0].x1 - 40, c[0].y1 - 15, 0.001);
+    expectPlace(t[1], c[1].x1 - 60, c[1].y1 - 15, 0.001);
+    expectPlace(t[2], c[1].x2, c[1].y2 + 5, 0.001);
 }
 
 // The DBG copy's "Ｂ" stands 15 above B when lifted and 30 above once the copy moves.
 void expectLettersOfDBG(const Lesson& l, double bAbove)
 {
-    const auto& c = l.board.Line9;
-    const auto& t = l.board.Label9;
-    expectPlace(t[0], c[0].X1 - 20, c[0].Y1 - 35, 0.001);
-    expectPlace(t[1], c[0].X2 - 60, c[0].Y2 - bAbove, 0.001);
-    expectPlace(t[2], c[1].X2 - 40, c[1].Y2 - 15, 0.001);
+    const auto& c = l.board.dbgCopy.sides;
+    const auto& t = l.board.dbgCopy.letters;
+    expectPlace(t[0], c[0].x1 - 20, c[0].y1 - 35, 0.001);
+    expectPlace(t[1], c[0].x2 - 60, c[0].y2 - bAbove, 0.001);
+    expectPlace(t[2], c[1].x2 - 40, c[1].y2 - 15, 0.001);
 }
 
 class Copies : public LessonTest {
 protected:
     Copies()
     {
-        lesson.Command6_Click();
-        lesson.Command3_Click();
-        lesson.Command9_Click();
+        lesson.onSegment();
+        lesson.onConstructF();
+        lesson.onConstructG();
     }
     Lifted press(float x, float y)
     {
         const Names before = visibleShapes(b);
-        lesson.gamen_MouseDown(kLeftButton, 0, x, y);
+        lesson.pointerPressed(Button::Left, x, y);
         return liftedBy(lesson, before);
     }
-    void move(float x, float y) { lesson.gamen_MouseMove(kLeftButton, 0, x, y); }
-    void release(float x, float y) { lesson.gamen_MouseUp(kLeftButton, 0, x, y); }
+    void move(float x, float y) { lesson.pointerMoved(x, y); }
+    void release(float x, float y) { lesson.pointerReleased(); }
     const Board& b = lesson.board;
 };
 
@@ -92,16 +92,16 @@ class CopyBand : public LessonParamTest<CopyPress> {};
 TEST_P(CopyBand, LiftsTheTriangleWhoseRangeHoldsThePress)
 {
     const auto& c = GetParam();
-    lesson.Command6_Click();
+    lesson.onSegment();
     if (c.f)
-        lesson.Command3_Click();
+        lesson.onConstructF();
     if (c.g)
-        lesson.Command9_Click();
+        lesson.onConstructG();
     const Names before = visibleShapes(lesson.board);
-    lesson.gamen_MouseDown(kLeftButton, 0, c.x, c.y);
+    lesson.pointerPressed(Button::Left, c.x, c.y);
     EXPECT_EQ(liftedBy(lesson, before), c.lifted);
     // A press in the copy band never grabs DE.
-    EXPECT_EQ(lesson.board.Line2[1].BorderColor, QBColor(12));
+    EXPECT_EQ(lesson.board.de.colour, colours::red);
 }
 
 // The band is 472 <= Y < 550; the DBF range m <= X < F's x, the DBG range G's x <= X < m,
@@ -133,35 +133,35 @@ TEST_F(Copies, LiftingDBFCopiesItsSegmentsAndPlacesItsLetters)
 {
     ASSERT_EQ(press(250, 500), Lifted::DBF);
     for (int i = 0; i <= 2; ++i)
-        expectSameEnds(b.Line6[i], b.Line4[i]);
-    EXPECT_NEAR(b.Line6[1].X2, kFx, kTol);
-    expectPlace(b.Label5[0], 243, 427);
-    expectPlace(b.Label5[1], 64, 565);
-    expectPlace(b.Label5[2], 308.39, 585, kTol);
+        expectSameEnds(b.dbfCopy.sides[std::size_t(i)], b.dbfDbgSides[DbfDbgSide(i)]);
+    EXPECT_NEAR(b.dbfCopy.sides[1].x2, kFx, kTol);
+    expectPlace(b.dbfCopy.letters[0], 243, 427);
+    expectPlace(b.dbfCopy.letters[1], 64, 565);
+    expectPlace(b.dbfCopy.letters[2], 308.39, 585, kTol);
     // The copy keeps its own colour.
-    EXPECT_EQ(b.Line6[0].BorderColor, fromBgr(0x0080FF));
-    EXPECT_EQ(b.Line6[0].BorderWidth, 2);
+    EXPECT_EQ(b.dbfCopy.sides[0].colour, fromBgr(0x0080FF));
+    EXPECT_EQ(b.dbfCopy.sides[0].width, 2);
 }
 
 TEST_F(Copies, LiftingDBGCopiesItsSegmentsAndPlacesItsLetters)
 {
     ASSERT_EQ(press(150, 500), Lifted::DBG);
-    expectSameEnds(b.Line9[0], b.Line4[0]);
-    expectSameEnds(b.Line9[1], b.Line4[3]);
-    expectSameEnds(b.Line9[2], b.Line4[4]);
-    EXPECT_NEAR(b.Line9[1].X2, kGx, kTol);
-    expectPlace(b.Label9[0], 263, 407);
-    expectPlace(b.Label9[1], 64, 565);
-    expectPlace(b.Label9[2], 58.61, 427, kTol);
-    EXPECT_EQ(b.Line9[0].BorderColor, fromBgr(0x80C0FF));
+    expectSameEnds(b.dbgCopy.sides[0], b.dbfDbgSides[DbfDbgSide::DB]);
+    expectSameEnds(b.dbgCopy.sides[1], b.dbfDbgSides[DbfDbgSide::DG]);
+    expectSameEnds(b.dbgCopy.sides[2], b.dbfDbgSides[DbfDbgSide::GB]);
+    EXPECT_NEAR(b.dbgCopy.sides[1].x2, kGx, kTol);
+    expectPlace(b.dbgCopy.letters[0], 263, 407);
+    expectPlace(b.dbgCopy.letters[1], 64, 565);
+    expectPlace(b.dbgCopy.letters[2], 58.61, 427, kTol);
+    EXPECT_EQ(b.dbgCopy.sides[0].colour, fromBgr(0x80C0FF));
 }
 
 TEST_F(Copies, TheDBGLetterBRisesAtTheFirstMove)
 {
     ASSERT_EQ(press(150, 500), Lifted::DBG);
     move(200, 400);
-    EXPECT_EQ(b.Line9[0].Y2, 480);
-    expectPlace(b.Label9[1], 124 + 50 - 60, 480 - 30);
+    EXPECT_EQ(b.dbgCopy.sides[0].y2, 480);
+    expectPlace(b.dbgCopy.letters[1], 124 + 50 - 60, 480 - 30);
     expectLettersOfDBG(lesson, 30);
     move(210, 410);
     expectLettersOfDBG(lesson, 30);
@@ -172,20 +172,20 @@ TEST_F(Copies, TheDBGLetterBRisesAtTheFirstMove)
 struct CopyDrag {
     std::string name;
     float x, y; // the press
-    int dragMode;
+    Drag drag;
 };
 
 class CopyStep : public LessonParamTest<CopyDrag> {};
 
 TEST_P(CopyStep, MovesEveryEndByThePointerMovement)
 {
-    lesson.Command6_Click();
-    lesson.Command3_Click();
-    lesson.Command9_Click();
+    lesson.onSegment();
+    lesson.onConstructF();
+    lesson.onConstructG();
     const auto& p = GetParam();
-    lesson.gamen_MouseDown(kLeftButton, 0, p.x, p.y);
-    ASSERT_EQ(lesson.state.dragMode, p.dragMode);
-    auto& copy = p.dragMode == 2 ? lesson.board.Line6 : lesson.board.Line9;
+    lesson.pointerPressed(Button::Left, p.x, p.y);
+    ASSERT_EQ(lesson.state.drag, p.drag);
+    auto& copy = p.drag == Drag::DbfCopy ? lesson.board.dbfCopy.sides : lesson.board.dbgCopy.sides;
 
     struct Step {
         float x, y;
@@ -194,34 +194,35 @@ TEST_P(CopyStep, MovesEveryEndByThePointerMovement)
     for (const auto [x, y] : {Step{p.x, p.y}, Step{p.x + 37.5f, p.y - 12.25f}, Step{-50, 900},
                               Step{800, -100}, Step{p.x + 300, p.y - 260}}) {
         const auto before = copy;
-        lesson.gamen_MouseMove(kLeftButton, 0, x, y);
+        lesson.pointerMoved(x, y);
         const float dx = x - lastX, dy = y - lastY;
         for (int i = 0; i <= 2; ++i)
-            expectEnds(copy[i], before[i].X1 + dx, before[i].Y1 + dy, before[i].X2 + dx,
-                       before[i].Y2 + dy, 0.001);
-        if (p.dragMode == 2)
+            expectEnds(copy[i], before[i].x1 + dx, before[i].y1 + dy, before[i].x2 + dx,
+                       before[i].y2 + dy, 0.001);
+        if (p.drag == Drag::DbfCopy)
             expectLettersOfDBF(lesson);
         else
             expectLettersOfDBG(lesson, 30);
         lastX = x;
         lastY = y;
     }
-    lesson.gamen_MouseUp(kLeftButton, 0, lastX, lastY);
-    EXPECT_EQ(lesson.state.dragMode, 0);
+    lesson.pointerReleased();
+    EXPECT_EQ(lesson.state.drag, Drag::None);
     // At rest the copy stays where it was left, a rigid shift of its source.
-    const auto& src = lesson.board.Line4;
-    const Line* sources[] = {&src[0], p.dragMode == 2 ? &src[1] : &src[3],
-                             p.dragMode == 2 ? &src[2] : &src[4]};
+    const auto& src = lesson.board.dbfDbgSides;
+    const bool dbf = p.drag == Drag::DbfCopy;
+    const Line* sources[] = {&src[DbfDbgSide::DB], &src[dbf ? DbfDbgSide::BF : DbfDbgSide::DG],
+                             &src[dbf ? DbfDbgSide::FD : DbfDbgSide::GB]};
     for (int i = 0; i <= 2; ++i)
-        expectEnds(copy[i], sources[i]->X1 + 300, sources[i]->Y1 - 260, sources[i]->X2 + 300,
-                   sources[i]->Y2 - 260, 0.001);
+        expectEnds(copy[i], sources[i]->x1 + 300, sources[i]->y1 - 260, sources[i]->x2 + 300,
+                   sources[i]->y2 - 260, 0.001);
     // DE stays where it was.
-    expectEnds(lesson.board.Line2[1], 283, 442, 651, 442);
+    expectEnds(lesson.board.de, 283, 442, 651, 442);
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, CopyStep,
-                         ::testing::Values(CopyDrag{"DBF", 250, 500, 2},
-                                           CopyDrag{"DBG", 150, 520, 3}),
+                         ::testing::Values(CopyDrag{"DBF", 250, 500, Drag::DbfCopy},
+                                           CopyDrag{"DBG", 150, 520, Drag::DbgCopy}),
                          [](const auto& info) { return info.param.name; });
 
 // ---- resting copies ----
@@ -231,17 +232,17 @@ TEST_F(Copies, ARestingCopyIsLiftedAgainOnlyFromItsSourceAndGoesBackThere)
     ASSERT_EQ(press(250, 500), Lifted::DBF);
     move(550, 240);
     release(550, 240);
-    const auto rest = b.Line6;
+    const auto rest = b.dbfCopy.sides;
     // Presses on the copy where it rests reach no test.
     for (auto [x, y] : {std::pair(500.f, 300.f), std::pair(550.f, 250.f), std::pair(450.f, 370.f)}) {
         press(x, y);
         release(x, y);
-        EXPECT_TRUE(b.Line6 == rest);
+        EXPECT_TRUE(b.dbfCopy.sides == rest);
     }
     ASSERT_EQ(press(250, 500), Lifted::DBF);
     for (int i = 0; i <= 2; ++i)
-        expectSameEnds(b.Line6[i], b.Line4[i]);
-    expectPlace(b.Label5[0], 243, 427);
+        expectSameEnds(b.dbfCopy.sides[std::size_t(i)], b.dbfDbgSides[DbfDbgSide(i)]);
+    expectPlace(b.dbfCopy.letters[0], 243, 427);
 }
 
 TEST_F(Copies, CopiesStayWhenDEMovesAndFollowNothing)
@@ -256,10 +257,10 @@ TEST_F(Copies, CopiesStayWhenDEMovesAndFollowNothing)
 
     dragDE(lesson, 40);
     dragDE(lesson, -200);
-    EXPECT_TRUE(b.Line6 == before.Line6);
-    EXPECT_TRUE(b.Line9 == before.Line9);
-    EXPECT_TRUE(b.Label5 == before.Label5);
-    EXPECT_TRUE(b.Label9 == before.Label9);
+    EXPECT_TRUE(b.dbfCopy.sides == before.dbfCopy.sides);
+    EXPECT_TRUE(b.dbgCopy.sides == before.dbgCopy.sides);
+    EXPECT_TRUE(b.dbfCopy.letters == before.dbfCopy.letters);
+    EXPECT_TRUE(b.dbgCopy.letters == before.dbgCopy.letters);
     EXPECT_EQ(visibleShapes(b), visibleShapes(before));
 }
 
@@ -268,29 +269,29 @@ TEST_F(Copies, RemovingFLeavesItsCopyWhichCannotBeLiftedUntilFIsBack)
     press(250, 500);
     move(400, 300);
     release(400, 300);
-    const auto copy = b.Line6;
+    const auto copy = b.dbfCopy.sides;
 
-    lesson.Command3_Click();
-    EXPECT_TRUE(b.Line6 == copy);
+    lesson.onConstructF();
+    EXPECT_TRUE(b.dbfCopy.sides == copy);
     EXPECT_EQ(common(visibleShapes(b), kCopyDBF), kCopyDBF);
-    EXPECT_TRUE(lesson.controls.Command4.Enabled);
+    EXPECT_TRUE(lesson.controls.eraseDbfCopyButton.enabled);
     EXPECT_EQ(press(250, 500), Lifted::None);
     release(250, 500);
-    EXPECT_TRUE(b.Line6 == copy);
+    EXPECT_TRUE(b.dbfCopy.sides == copy);
 
-    lesson.Command3_Click();
+    lesson.onConstructF();
     EXPECT_EQ(press(250, 500), Lifted::DBF);
-    expectSameEnds(b.Line6[0], b.Line4[0]);
+    expectSameEnds(b.dbfCopy.sides[0], b.dbfDbgSides[DbfDbgSide::DB]);
 }
 
 TEST_F(Copies, EraseWorksAfterTheConstructionIsRemoved)
 {
     press(150, 500);
     release(150, 500);
-    lesson.Command9_Click();
-    lesson.Command11_Click();
+    lesson.onConstructG();
+    lesson.onEraseDbgCopy();
     EXPECT_EQ(common(visibleShapes(b), kCopyDBG), Names{});
-    EXPECT_FALSE(lesson.controls.Command11.Enabled);
+    EXPECT_FALSE(lesson.controls.eraseDbgCopyButton.enabled);
 }
 
 // ---- erasing ----
@@ -306,13 +307,13 @@ class EraseButton : public LessonParamTest<Erase> {};
 
 TEST_P(EraseButton, RemovesOnlyItsOwnCopy)
 {
-    lesson.Command6_Click();
-    lesson.Command3_Click();
-    lesson.Command9_Click();
-    lesson.gamen_MouseDown(kLeftButton, 0, 250, 500);
-    lesson.gamen_MouseUp(kLeftButton, 0, 250, 500);
-    lesson.gamen_MouseDown(kLeftButton, 0, 150, 500);
-    lesson.gamen_MouseMove(kLeftButton, 0, 160, 480);
+    lesson.onSegment();
+    lesson.onConstructF();
+    lesson.onConstructG();
+    lesson.pointerPressed(Button::Left, 250, 500);
+    lesson.pointerReleased();
+    lesson.pointerPressed(Button::Left, 150, 500);
+    lesson.pointerMoved(160, 480);
     // Erasing during a drag leaves the drag mode and every position alone.
     const Board before = lesson.board;
     const LessonState state = lesson.state;
@@ -322,11 +323,11 @@ TEST_P(EraseButton, RemovesOnlyItsOwnCopy)
     EXPECT_EQ(common(shown, GetParam().erased), Names{});
     EXPECT_EQ(common(shown, GetParam().kept), GetParam().kept);
     EXPECT_EQ(shown, visibleShapes(before) - GetParam().erased);
-    EXPECT_FALSE((lesson.controls.*GetParam().button).Enabled);
+    EXPECT_FALSE((lesson.controls.*GetParam().button).enabled);
     EXPECT_TRUE(lesson.state == state);
     forEachShapePair(before, lesson.board, [](const auto& was, const auto& is) {
         auto moved = is;
-        moved.Visible = was.Visible;
+        moved.visible = was.visible;
         EXPECT_TRUE(moved == was);
     });
 
@@ -337,10 +338,10 @@ TEST_P(EraseButton, RemovesOnlyItsOwnCopy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, EraseButton,
-                         ::testing::Values(Erase{"Command4", &Lesson::Command4_Click, kCopyDBF,
-                                                 kCopyDBG, &Controls::Command4},
-                                           Erase{"Command11", &Lesson::Command11_Click, kCopyDBG,
-                                                 kCopyDBF, &Controls::Command11}),
+                         ::testing::Values(Erase{"eraseDbfCopyButton", &Lesson::onEraseDbfCopy, kCopyDBF,
+                                                 kCopyDBG, &Controls::eraseDbfCopyButton},
+                                           Erase{"eraseDbgCopyButton", &Lesson::onEraseDbgCopy, kCopyDBG,
+                                                 kCopyDBF, &Controls::eraseDbgCopyButton}),
                          [](const auto& info) { return info.param.name; });
 
 // ---- DE near BC ----
@@ -355,20 +356,20 @@ class BandNearBC : public LessonParamTest<Height> {};
 
 TEST_P(BandNearBC, IsEmptyWithDEWithinSixtyPixelsOfBC)
 {
-    lesson.Command6_Click();
-    lesson.Command3_Click();
-    lesson.Command9_Click();
+    lesson.onSegment();
+    lesson.onConstructF();
+    lesson.onConstructG();
     dragDE(lesson, GetParam().dy);
-    const float h = lesson.board.Line2[1].Y1;
-    const Line& db = lesson.board.Line4[0];
-    const float m = float((double(db.X1) + db.X2) / 2);
+    const float h = lesson.board.de.y1;
+    const Line& db = lesson.board.dbfDbgSides[DbfDbgSide::DB];
+    const float m = float((double(db.x1) + db.x2) / 2);
 
     int lifts = 0;
     for (float y = h + 20; y < 700; y += 0.5f)
-        for (float x : {m, m - 0.5f, float(lesson.board.Line4[3].X2), m + 1}) {
-            lesson.gamen_MouseDown(kLeftButton, 0, x, y);
-            lifts += lesson.state.dragMode >= 2;
-            lesson.gamen_MouseUp(kLeftButton, 0, x, y);
+        for (float x : {m, m - 0.5f, float(lesson.board.dbfDbgSides[DbfDbgSide::DG].x2), m + 1}) {
+            lesson.pointerPressed(Button::Left, x, y);
+            lifts += lesson.state.drag == Drag::DbfCopy || lesson.state.drag == Drag::DbgCopy;
+            lesson.pointerReleased();
         }
     if (GetParam().bandEmpty)
         EXPECT_EQ(lifts, 0);

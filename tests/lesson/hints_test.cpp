@@ -8,9 +8,9 @@ using namespace lesson;
 
 namespace {
 
-const Names kHintShapes = {"Line4[0]", "Line4[1]", "Line4[3]", "Line2[0]", "Line2[2]"};
-const Names kDB = {"Line4[0]"}, kBF = {"Line4[1]"}, kDG = {"Line4[3]"};
-const Names kHint1 = {"Line2[0]", "Line2[2]"};
+const Names kHintShapes = {"dbfDbgSides[DbfDbgSide::DB]", "dbfDbgSides[DbfDbgSide::BF]", "dbfDbgSides[DbfDbgSide::DG]", "hintAd", "hintEa"};
+const Names kDB = {"dbfDbgSides[DbfDbgSide::DB]"}, kBF = {"dbfDbgSides[DbfDbgSide::BF]"}, kDG = {"dbfDbgSides[DbfDbgSide::DG]"};
+const Names kHint1 = {"hintAd", "hintEa"};
 const Names kNone;
 
 Names shownHintShapes(const Lesson& l)
@@ -26,7 +26,7 @@ Names usableHints(Lesson& l)
 {
     Names out;
     for (const auto& n : enabledControls(l.controls))
-        if (n == "Command8" || n == "Command7" || n == "Command10")
+        if (n == "hint1Button" || n == "hint2Button" || n == "hint3Button")
             out.insert(n);
     return out;
 }
@@ -42,10 +42,10 @@ struct Sequence {
     std::vector<Step> steps; // after "ＤＥ"
 };
 
-const Names kAll3 = {"Command8", "Command7", "Command10"};
-const Names kHint1And2 = {"Command8", "Command7"};
-const Names kHint1And3 = {"Command8", "Command10"};
-const Names kOnlyHint1 = {"Command8"};
+const Names kAll3 = {"hint1Button", "hint2Button", "hint3Button"};
+const Names kHint1And2 = {"hint1Button", "hint2Button"};
+const Names kHint1And3 = {"hint1Button", "hint3Button"};
+const Names kOnlyHint1 = {"hint1Button"};
 
 const std::vector<Sequence> kSequences = {
     {"Hint1TwiceShowsThenHidesADAndEA",
@@ -102,7 +102,7 @@ const std::vector<Sequence> kSequences = {
 
 class HintSequence : public LessonParamTest<Sequence> {
 protected:
-    HintSequence() { lesson.Command6_Click(); }
+    HintSequence() { lesson.onSegment(); }
 };
 
 TEST_P(HintSequence, ShowsAndEnablesExactlyWhatEachStepShould)
@@ -120,48 +120,48 @@ INSTANTIATE_TEST_SUITE_P(Sequences, HintSequence, ::testing::ValuesIn(kSequences
 
 class Hints : public LessonTest {
 protected:
-    Hints() { lesson.Command6_Click(); }
+    Hints() { lesson.onSegment(); }
     const Board& b = lesson.board;
 };
 
 TEST_F(Hints, Hint1OutlinesADEAtTheStart)
 {
-    lesson.Command8_Click();
-    expectEnds(b.Line2[0], 600, 167, 283, 442);
-    expectEnds(b.Line2[2], 651, 442, 600, 167);
+    lesson.onHint1();
+    expectEnds(b.hintAd, 600, 167, 283, 442);
+    expectEnds(b.hintEa, 651, 442, 600, 167);
 }
 
 TEST_F(Hints, Hint1AfterADragEndsAtTheCurrentDAndE)
 {
     dragDE(lesson, -75.5f);
-    lesson.Command8_Click();
-    const Line& de = b.Line2[1];
-    expectEnds(b.Line2[0], 600, 167, de.X1, de.Y1);
-    expectEnds(b.Line2[2], de.X2, de.Y2, 600, 167);
+    lesson.onHint1();
+    const Line& de = b.de;
+    expectEnds(b.hintAd, 600, 167, de.x1, de.y1);
+    expectEnds(b.hintEa, de.x2, de.y2, 600, 167);
 }
 
 TEST_F(Hints, Hint1FollowsADragWhileShown)
 {
-    lesson.Command8_Click();
+    lesson.onHint1();
     dragDE(lesson, 33);
-    const Line& de = b.Line2[1];
-    expectEnds(b.Line2[0], 600, 167, de.X1, de.Y1);
-    expectEnds(b.Line2[2], de.X2, de.Y2, 600, 167);
+    const Line& de = b.de;
+    expectEnds(b.hintAd, 600, 167, de.x1, de.y1);
+    expectEnds(b.hintEa, de.x2, de.y2, 600, 167);
 }
 
 TEST_F(Hints, Hint2AndHint3PlaceTheirSegmentsForTheCurrentD)
 {
-    lesson.Command3_Click();
-    lesson.Command9_Click();
+    lesson.onConstructF();
+    lesson.onConstructG();
     setDEHeight(lesson, 320);
-    const double dx = b.Line2[1].X1, s = 76 * (580 - 320.0) / 413;
+    const double dx = b.de.x1, s = 76 * (580 - 320.0) / 413;
 
-    lesson.Command7_Click();
-    expectEnds(b.Line4[0], dx, 320, 124, 580);
-    expectEnds(b.Line4[1], 124, 580, dx + s, 580, 0.01);
+    lesson.onHint2();
+    expectEnds(b.dbfDbgSides[DbfDbgSide::DB], dx, 320, 124, 580);
+    expectEnds(b.dbfDbgSides[DbfDbgSide::BF], 124, 580, dx + s, 580, 0.01);
 
-    lesson.Command10_Click();
-    expectEnds(b.Line4[3], dx, 320, 124 - s, 320, 0.01);
+    lesson.onHint3();
+    expectEnds(b.dbfDbgSides[DbfDbgSide::DG], dx, 320, 124 - s, 320, 0.01);
 }
 
 } // namespace

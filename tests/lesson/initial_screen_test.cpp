@@ -15,25 +15,25 @@ void expectInitialScreen(Lesson& l)
 {
     EXPECT_EQ(visibleShapes(l.board), kTriangle);
     EXPECT_EQ(enabledControls(l.controls), kAlwaysUsable);
-    EXPECT_EQ(l.controls.Check1.Value, 0);
-    EXPECT_EQ(l.controls.Check2.Value, 0);
+    EXPECT_FALSE(l.controls.wholeLengthsBox.checked);
+    EXPECT_FALSE(l.controls.partLengthsBox.checked);
 
     const auto& b = l.board;
-    expectEnds(b.Line1[0], 600, 167, 124, 580);
-    expectEnds(b.Line1[1], 124, 580, 676, 580);
-    expectEnds(b.Line1[2], 676, 580, 600, 167);
-    expectPlace(b.Label2[0], 590, 132);
-    expectPlace(b.Label2[1], 64, 565);
-    expectPlace(b.Label2[2], 706, 565);
+    expectEnds(b.sides[Side::AB], 600, 167, 124, 580);
+    expectEnds(b.sides[Side::BC], 124, 580, 676, 580);
+    expectEnds(b.sides[Side::CA], 676, 580, 600, 167);
+    expectPlace(b.vertexLetters[Vertex::A], 590, 132);
+    expectPlace(b.vertexLetters[Vertex::B], 64, 565);
+    expectPlace(b.vertexLetters[Vertex::C], 706, 565);
 
     const auto& s = l.state;
-    EXPECT_EQ(std::tuple(s.Ax, s.Ay, s.Bx, s.By, s.Cx, s.Cy),
+    EXPECT_EQ(std::tuple(s.a.x, s.a.y, s.b.x, s.b.y, s.c.x, s.c.y),
               std::tuple(600, 167, 124, 580, 676, 580));
-    EXPECT_EQ(s.dragMode, 0);
-    EXPECT_EQ(s.dfShown, 0);
-    EXPECT_EQ(s.bgShown, 0);
-    EXPECT_EQ(s.memoMode, 0);
-    EXPECT_EQ(s.penDown, 0);
+    EXPECT_EQ(s.drag, Drag::None);
+    EXPECT_FALSE(s.fShown);
+    EXPECT_FALSE(s.gShown);
+    EXPECT_FALSE(s.memoOn);
+    EXPECT_FALSE(s.penDown);
 }
 
 // The design properties that no return to the initial screen may change.
@@ -50,22 +50,22 @@ std::vector<Design> lineDesign(Board& b)
     std::vector<Design> out;
     forEachShape(b, [&](auto& s) {
         if constexpr (std::is_same_v<std::decay_t<decltype(s)>, Line>)
-            out.push_back({&s == &b.Line2[1] ? Colour{} : s.BorderColor, s.BorderWidth, s.Style});
+            out.push_back({&s == &b.de ? Colour{} : s.colour, s.width, s.style});
     });
     return out;
 }
 
 void pressAndRelease(Lesson& l, float x, float y)
 {
-    l.gamen_MouseDown(kLeftButton, 0, x, y);
-    l.gamen_MouseUp(kLeftButton, 0, x, y);
+    l.pointerPressed(Button::Left, x, y);
+    l.pointerReleased();
 }
 
 void liftBothCopies(Lesson& l)
 {
     pressAndRelease(l, 250, 500); // inside triangle DBF
     pressAndRelease(l, 150, 500); // inside triangle DBG
-    EXPECT_TRUE(l.board.Line6[0].Visible && l.board.Line9[0].Visible);
+    EXPECT_TRUE(l.board.dbfCopy.sides[0].visible && l.board.dbgCopy.sides[0].visible);
 }
 
 struct Scenario {
@@ -79,24 +79,24 @@ void everythingOn(Lesson& l)
     clicks(l, {"DE", "DF", "BG", "Hint1", "Hint2", "Hint3", "Length1", "Length2"});
     liftBothCopies(l);
     click(l, "Memo");
-    l.Option1_Click(6);
-    l.controls.SelectOption(6);
-    l.gamen_MouseDown(kLeftButton, 0, 10, 10);
-    l.gamen_MouseMove(kLeftButton, 0, 50, 60);
+    l.onPenChosen(6);
+    l.controls.selectPen(6);
+    l.pointerPressed(Button::Left, 10, 10);
+    l.pointerMoved(50, 60);
 }
 
 const std::vector<Scenario> kScenarios = {
     {"JustLoaded", [](Lesson&) {}},
-    {"AfterOneReturn", [](Lesson& l) { l.ShowInitialScreen(); }},
-    {"AfterDE", [](Lesson& l) { l.Command6_Click(); }},
+    {"AfterOneReturn", [](Lesson& l) { l.showInitialScreen(); }},
+    {"AfterDE", [](Lesson& l) { l.onSegment(); }},
     {"AfterDEDragged", [](Lesson& l) {
-         l.Command6_Click();
+         l.onSegment();
          dragDE(l, -120);
      }},
     {"InTheMiddleOfADEDrag", [](Lesson& l) {
-         l.Command6_Click();
-         l.gamen_MouseDown(kLeftButton, 0, 400, 442);
-         l.gamen_MouseMove(kLeftButton, 0, 400, 470);
+         l.onSegment();
+         l.pointerPressed(Button::Left, 400, 442);
+         l.pointerMoved(400, 470);
      }},
     {"WithFAndGAndHints",
      [](Lesson& l) { clicks(l, {"DE", "DF", "BG", "Hint1", "Hint2", "Hint3"}); }},
@@ -106,9 +106,9 @@ const std::vector<Scenario> kScenarios = {
          liftBothCopies(l);
      }},
     {"InMemoModeWithAStroke", [](Lesson& l) {
-         l.Command5_Click();
-         l.gamen_MouseDown(kLeftButton, 0, 10, 10);
-         l.gamen_MouseMove(kLeftButton, 0, 50, 60);
+         l.onMemo();
+         l.pointerPressed(Button::Left, 10, 10);
+         l.pointerMoved(50, 60);
      }},
     {"WithEverythingOn", everythingOn},
 };
@@ -119,9 +119,9 @@ struct Return {
 };
 
 const std::vector<Return> kReturns = {
-    {"ShowInitialScreen", [](Lesson& l) { l.ShowInitialScreen(); }},
-    {"InitialScreenButton", [](Lesson& l) { l.Command1_Click(); }},
-    {"RightPress", [](Lesson& l) { l.gamen_MouseDown(kRightButton, 0, 321, 123); }},
+    {"showInitialScreen", [](Lesson& l) { l.showInitialScreen(); }},
+    {"InitialScreenButton", [](Lesson& l) { l.onReset(); }},
+    {"RightPress", [](Lesson& l) { l.pointerPressed(Button::Right, 321, 123); }},
 };
 
 class ReturnToInitialScreen
@@ -133,8 +133,8 @@ TEST_P(ReturnToInitialScreen, LeavesTheInitialScreenAndKeepsThePen)
     scenario.run(lesson);
 
     const LessonState before = lesson.state;
-    const int option = lesson.controls.selectedOption();
-    const int drawWidth = lesson.gamen.DrawWidth;
+    const int option = lesson.controls.selectedPen();
+    const int drawWidth = lesson.canvas.drawWidth;
     const auto design = lineDesign(lesson.board);
     const int clears = picture.clears;
 
@@ -143,13 +143,13 @@ TEST_P(ReturnToInitialScreen, LeavesTheInitialScreenAndKeepsThePen)
     expectInitialScreen(lesson);
     EXPECT_EQ(picture.clears, clears + 1);
     EXPECT_TRUE(picture.segments.empty());
-    EXPECT_EQ(picture.back, QBColor(2));
+    EXPECT_EQ(picture.back, colours::board);
 
-    EXPECT_EQ(lesson.state.penColor, before.penColor);
-    EXPECT_EQ(lesson.controls.selectedOption(), option);
-    EXPECT_EQ(lesson.gamen.DrawWidth, drawWidth);
-    EXPECT_EQ(std::tuple(lesson.state.Dx, lesson.state.Dy, lesson.state.Ex, lesson.state.Ey),
-              std::tuple(before.Dx, before.Dy, before.Ex, before.Ey));
+    EXPECT_EQ(lesson.state.penColour, before.penColour);
+    EXPECT_EQ(lesson.controls.selectedPen(), option);
+    EXPECT_EQ(lesson.canvas.drawWidth, drawWidth);
+    EXPECT_EQ(std::tuple(lesson.state.dStart.x, lesson.state.dStart.y, lesson.state.eStart.x, lesson.state.eStart.y),
+              std::tuple(before.dStart.x, before.dStart.y, before.eStart.x, before.eStart.y));
     if (back.name == "RightPress") {
         EXPECT_EQ(lesson.state.lastX, 321);
         EXPECT_EQ(lesson.state.lastY, 123);
@@ -158,12 +158,12 @@ TEST_P(ReturnToInitialScreen, LeavesTheInitialScreenAndKeepsThePen)
         EXPECT_EQ(lesson.state.lastY, before.lastY);
     }
     EXPECT_EQ(lesson.caption, kTitle);
-    EXPECT_EQ(lesson.gamen.FontSize, 20);
-    EXPECT_EQ(lesson.gamen.ForeColor, QBColor(15));
+    EXPECT_EQ(lesson.canvas.fontSize, 20);
+    EXPECT_EQ(lesson.canvas.fore, colours::white);
 
     EXPECT_TRUE(lineDesign(lesson.board) == design);
-    EXPECT_EQ(lesson.board.Label8[2].Caption, "9");
-    EXPECT_EQ(lesson.board.Label8[3].Caption, "6");
+    EXPECT_EQ(lesson.board.lengthNumbers[Length::AB].text, "9");
+    EXPECT_EQ(lesson.board.lengthNumbers[Length::AC].text, "6");
 }
 
 TEST_P(ReturnToInitialScreen, ASecondReturnChangesNothing)
@@ -194,69 +194,68 @@ TEST(StartUp, BeforeLoadEveryControlIsEnabledAndTheFirstPaletteEntrySelected)
 {
     RecordingPicture picture;
     Lesson l(picture);
-    EXPECT_EQ(l.caption, "Form1");
-    for (std::string_view name : {"Command1", "Command2", "Command3", "Command4", "Command5",
-                                  "Command6", "Command7", "Command8", "Command9", "Command10",
-                                  "Command11", "Check1", "Check2"})
-        EXPECT_TRUE(l.controls.find(name, -1)->Enabled) << name;
-    EXPECT_EQ(l.controls.selectedOption(), 0);
-    EXPECT_EQ(l.controls.Check1.Value, 0);
-    EXPECT_EQ(l.controls.Check2.Value, 0);
+    EXPECT_TRUE(l.caption.empty());
+    for (std::string_view name : {"resetButton", "quitButton", "constructFButton", "eraseDbfCopyButton", "memoButton",
+                                  "segmentButton", "hint2Button", "hint1Button", "constructGButton", "hint3Button",
+                                  "eraseDbgCopyButton", "wholeLengthsBox", "partLengthsBox"})
+        EXPECT_TRUE(l.controls.find(name, -1)->enabled) << name;
+    EXPECT_EQ(l.controls.selectedPen(), 0);
+    EXPECT_FALSE(l.controls.wholeLengthsBox.checked);
+    EXPECT_FALSE(l.controls.partLengthsBox.checked);
 }
 
 TEST_F(LessonTest, LoadSetsTheCanvasAndPenThenShowsTheInitialScreen)
 {
     expectInitialScreen(lesson);
     EXPECT_EQ(lesson.caption, kTitle);
-    EXPECT_NE(lesson.caption, "Form1");
-    EXPECT_EQ(lesson.gamen.FontSize, 20);
-    EXPECT_EQ(lesson.gamen.ScaleMode, 3); // pixels
-    EXPECT_EQ(lesson.gamen.ForeColor, QBColor(15));
-    EXPECT_EQ(lesson.gamen.DrawWidth, 3);
-    EXPECT_EQ(lesson.state.penColor, 12);
-    EXPECT_EQ(lesson.controls.selectedOption(), 0);
-    EXPECT_FALSE(lesson.controls.Option1[0].Enabled);
+    EXPECT_EQ(lesson.canvas.fontSize, 20);
+    EXPECT_TRUE(lesson.canvas.pixelUnits);
+    EXPECT_EQ(lesson.canvas.fore, colours::white);
+    EXPECT_EQ(lesson.canvas.drawWidth, 3);
+    EXPECT_EQ(lesson.state.penColour, colours::red);
+    EXPECT_EQ(lesson.controls.selectedPen(), 0);
+    EXPECT_FALSE(lesson.controls.penOptions[0].enabled);
     EXPECT_EQ(picture.clears, 1);
-    EXPECT_EQ(picture.back, QBColor(2));
+    EXPECT_EQ(picture.back, colours::board);
 }
 
 TEST_F(LessonTest, LoadLeavesThePenAsChoosingTheFirstPaletteEntryDoes)
 {
-    const int width = lesson.gamen.DrawWidth;
-    const auto colour = lesson.state.penColor;
-    lesson.Option1_Click(0);
-    EXPECT_EQ(lesson.gamen.DrawWidth, width);
-    EXPECT_EQ(lesson.state.penColor, colour);
+    const int width = lesson.canvas.drawWidth;
+    const auto colour = lesson.state.penColour;
+    lesson.onPenChosen(0);
+    EXPECT_EQ(lesson.canvas.drawWidth, width);
+    EXPECT_EQ(lesson.state.penColour, colour);
 }
 
 TEST_F(LessonTest, MemoModeAfterAReturnDrawsWithThePenChosenBefore)
 {
-    lesson.Command5_Click();
-    lesson.Option1_Click(5);
-    lesson.controls.SelectOption(5);
-    lesson.ShowInitialScreen();
+    lesson.onMemo();
+    lesson.onPenChosen(5);
+    lesson.controls.selectPen(5);
+    lesson.showInitialScreen();
 
-    lesson.Command5_Click();
-    EXPECT_TRUE(lesson.controls.Option1[5].Enabled);
-    EXPECT_EQ(lesson.controls.selectedOption(), 5);
-    lesson.gamen_MouseDown(kLeftButton, 0, 10, 20);
-    lesson.gamen_MouseMove(kLeftButton, 0, 30, 40);
+    lesson.onMemo();
+    EXPECT_TRUE(lesson.controls.penOptions[5].enabled);
+    EXPECT_EQ(lesson.controls.selectedPen(), 5);
+    lesson.pointerPressed(Button::Left, 10, 20);
+    lesson.pointerMoved(30, 40);
     ASSERT_EQ(picture.segments.size(), 1u);
-    EXPECT_EQ(picture.segments[0].colour, QBColor(14));
+    EXPECT_EQ(picture.segments[0].colour, colours::yellow);
     EXPECT_EQ(picture.segments[0].width, 6);
 }
 
 TEST_F(LessonTest, AReturnDuringADEDragEndsTheDrag)
 {
-    lesson.Command6_Click();
-    lesson.gamen_MouseDown(kLeftButton, 0, 400, 442);
-    lesson.gamen_MouseMove(kLeftButton, 0, 400, 450);
-    lesson.gamen_MouseDown(kRightButton, 0, 400, 450);
-    EXPECT_EQ(lesson.state.dragMode, 0);
-    EXPECT_FALSE(lesson.board.Line2[1].Visible);
+    lesson.onSegment();
+    lesson.pointerPressed(Button::Left, 400, 442);
+    lesson.pointerMoved(400, 450);
+    lesson.pointerPressed(Button::Right, 400, 450);
+    EXPECT_EQ(lesson.state.drag, Drag::None);
+    EXPECT_FALSE(lesson.board.de.visible);
 
     const Board board = lesson.board;
-    lesson.gamen_MouseMove(kLeftButton, 0, 400, 500);
+    lesson.pointerMoved(400, 500);
     EXPECT_TRUE(lesson.board == board);
 }
 

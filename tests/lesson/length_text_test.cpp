@@ -5,8 +5,8 @@
 #include <locale>
 #include <string>
 
-using lesson::LengthText;
-using lesson::ReadLength;
+using lesson::lengthText;
+using lesson::readLength;
 
 namespace {
 
@@ -19,8 +19,8 @@ class LengthForm : public ::testing::TestWithParam<Shown> {};
 
 TEST_P(LengthForm, WritesAndReadsBack)
 {
-    EXPECT_EQ(LengthText(GetParam().tenths), GetParam().text);
-    EXPECT_EQ(ReadLength(GetParam().text), GetParam().tenths);
+    EXPECT_EQ(lengthText(GetParam().tenths), GetParam().text);
+    EXPECT_EQ(readLength(GetParam().text), GetParam().tenths);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LengthForm,
@@ -35,7 +35,7 @@ class NotALength : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NotALength, HasNoValue)
 {
-    EXPECT_FALSE(ReadLength(GetParam()).has_value()) << '"' << GetParam() << '"';
+    EXPECT_FALSE(readLength(GetParam()).has_value()) << '"' << GetParam() << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, NotALength,
@@ -44,12 +44,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, NotALength,
                                            "0.0", "-0.0", "00", "4..5", "a", "4a", "0x4",
                                            "-+4", "４"));
 
-TEST(LengthText, RoundTripsOverTheWholeRangeOfTheBoard)
+TEST(lengthText, RoundTripsOverTheWholeRangeOfTheBoard)
 {
     // The board is a few thousand pixels across at most: far inside this range.
     for (int tenths = -20000; tenths <= 20000; ++tenths) {
-        const std::string text = LengthText(tenths);
-        ASSERT_EQ(ReadLength(text), tenths) << text;
+        const std::string text = lengthText(tenths);
+        ASSERT_EQ(readLength(text), tenths) << text;
         ASSERT_EQ(text.find_first_of("+ e,"), std::string::npos) << text;
         if (const auto dot = text.find('.'); dot != std::string::npos) {
             ASSERT_EQ(text.size(), dot + 2) << text;
@@ -64,11 +64,11 @@ struct CommaPoint : std::numpunct<char> {
     std::string do_grouping() const override { return "\3"; }
 };
 
-TEST(LengthText, KeepsItsPointWhateverTheLocale)
+TEST(lengthText, KeepsItsPointWhateverTheLocale)
 {
     const std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
-    const std::string text = LengthText(12345);
-    const auto read = ReadLength("1234.5");
+    const std::string text = lengthText(12345);
+    const auto read = readLength("1234.5");
     std::locale::global(before);
     EXPECT_EQ(text, "1234.5");
     EXPECT_EQ(read, 12345);

@@ -17,35 +17,35 @@ void placeEAt(Lesson& l, double distance)
     setDEHeight(l, 167 + distance * 413 / kAC);
 }
 
-void check(Lesson& l, Control& box, void (Lesson::*click)(), int value)
+void check(Lesson& l, Control& box, void (Lesson::*click)(), bool value)
 {
-    box.Value = value; // as the toolkit sets it before raising Click
+    box.checked = value; // as the toolkit sets it before raising Click
     (l.*click)();
 }
 
-void check1(Lesson& l, int value) { check(l, l.controls.Check1, &Lesson::Check1_Click, value); }
-void check2(Lesson& l, int value) { check(l, l.controls.Check2, &Lesson::Check2_Click, value); }
+void check1(Lesson& l, bool value) { check(l, l.controls.wholeLengthsBox, &Lesson::onWholeLengths, value); }
+void check2(Lesson& l, bool value) { check(l, l.controls.partLengthsBox, &Lesson::onPartLengths, value); }
 
 class Lengths : public LessonTest {
 protected:
-    Lengths() { lesson.Command6_Click(); }
-    const ShapeArray<Label, 0, 6>& n = lesson.board.Label8;
+    Lengths() { lesson.onSegment(); }
+    const Indexed<Label, Length, 6>& n = lesson.board.lengthNumbers;
 };
 
 TEST_F(Lengths, AtTheStartAE4AD6DB3EC2)
 {
-    check1(lesson, 1);
-    check2(lesson, 1);
+    check1(lesson, true);
+    check2(lesson, true);
     struct Expected {
-        int index;
+        Length index;
         const char* text;
         float left, top;
     };
-    for (const auto& e : {Expected{0, "6", 408.5, 284.5}, Expected{1, "4", 630.5, 284.5},
-                          Expected{4, "3", 170.5, 491}, Expected{5, "2", 668.5, 491},
-                          Expected{2, "9", 270, 300}, Expected{3, "6", 710, 300}}) {
-        SCOPED_TRACE(e.index);
-        EXPECT_EQ(n[e.index].Caption, e.text);
+    for (const auto& e : {Expected{Length::AD, "6", 408.5, 284.5}, Expected{Length::AE, "4", 630.5, 284.5},
+                          Expected{Length::DB, "3", 170.5, 491}, Expected{Length::EC, "2", 668.5, 491},
+                          Expected{Length::AB, "9", 270, 300}, Expected{Length::AC, "6", 710, 300}}) {
+        SCOPED_TRACE(int(e.index));
+        EXPECT_EQ(n[e.index].text, e.text);
         expectPlace(n[e.index], e.left, e.top);
     }
 }
@@ -59,37 +59,37 @@ bool whole(const char* text) { return std::string(text).find('.') == std::string
 
 class LengthsAtDistance : public LessonParamTest<Readout> {
 protected:
-    LengthsAtDistance() { lesson.Command6_Click(); }
+    LengthsAtDistance() { lesson.onSegment(); }
 };
 
 TEST_P(LengthsAtDistance, NumbersAndPlacesFollowE)
 {
     const Readout& r = GetParam();
     placeEAt(lesson, r.distance);
-    const auto& n = lesson.board.Label8;
-    const Line& de = lesson.board.Line2[1];
-    const double dx = de.X1, dy = de.Y1, ex = de.X2, ey = de.Y2;
+    const auto& n = lesson.board.lengthNumbers;
+    const Line& de = lesson.board.de;
+    const double dx = de.x1, dy = de.y1, ex = de.x2, ey = de.y2;
 
-    check1(lesson, 1);
-    EXPECT_EQ(n[1].Caption, r.ae);
-    EXPECT_EQ(n[0].Caption, r.ad);
-    const Label ad = n[0], ae = n[1];
+    check1(lesson, true);
+    EXPECT_EQ(n[Length::AE].text, r.ae);
+    EXPECT_EQ(n[Length::AD].text, r.ad);
+    const Label ad = n[Length::AD], ae = n[Length::AE];
 
-    check2(lesson, 1);
-    EXPECT_EQ(n[1].Caption, r.ae);
-    EXPECT_EQ(n[0].Caption, r.ad);
-    EXPECT_EQ(n[4].Caption, r.db);
-    EXPECT_EQ(n[5].Caption, r.ec);
+    check2(lesson, true);
+    EXPECT_EQ(n[Length::AE].text, r.ae);
+    EXPECT_EQ(n[Length::AD].text, r.ad);
+    EXPECT_EQ(n[Length::DB].text, r.db);
+    EXPECT_EQ(n[Length::EC].text, r.ec);
     // Both routines place AD and AE alike, so the second leaves them where the first put them.
-    EXPECT_TRUE(n[0] == ad);
-    EXPECT_TRUE(n[1] == ae);
+    EXPECT_TRUE(n[Length::AD] == ad);
+    EXPECT_TRUE(n[Length::AE] == ae);
 
     // Whole numbers on the left of a side stand 25 pixels further right; those on the right never.
     const double t = 0.01;
-    expectPlace(n[0], (600 + dx) / 2 - (whole(r.ad) ? 33 : 58), (167 + dy) / 2 - 20, t);
-    expectPlace(n[1], (600 + ex) / 2 + 5, (167 + ey) / 2 - 20, t);
-    expectPlace(n[4], (124 + dx) / 2 - (whole(r.db) ? 33 : 58), (580 + dy) / 2 - 20, t);
-    expectPlace(n[5], (676 + ex) / 2 + 5, (580 + ey) / 2 - 20, t);
+    expectPlace(n[Length::AD], (600 + dx) / 2 - (whole(r.ad) ? 33 : 58), (167 + dy) / 2 - 20, t);
+    expectPlace(n[Length::AE], (600 + ex) / 2 + 5, (167 + ey) / 2 - 20, t);
+    expectPlace(n[Length::DB], (124 + dx) / 2 - (whole(r.db) ? 33 : 58), (580 + dy) / 2 - 20, t);
+    expectPlace(n[Length::EC], (676 + ex) / 2 + 5, (580 + ey) / 2 - 20, t);
 }
 
 // AD is 1.5 AE with exact halves rounded up; DB = 9 - AD, EC = 6 - AE.
@@ -120,23 +120,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Lengths, AnExactHalfOfATenthRoundsAEUp)
 {
-    auto& de = lesson.board.Line2[1];
+    auto& de = lesson.board.de;
     struct Case {
         float distance;
         const char* ae;
     };
     // E straight below A keeps the distance exact.
     for (const auto [distance, ae] : {Case{24.5f, "0.4"}, Case{24.49f, "0.3"}, Case{3.5f, "0.1"}}) {
-        de.X2 = 600;
-        de.Y2 = 167 + distance;
-        lesson.UpdateLengths1();
-        EXPECT_EQ(n[1].Caption, ae) << distance;
+        de.x2 = 600;
+        de.y2 = 167 + distance;
+        lesson.updateAdAe();
+        EXPECT_EQ(n[Length::AE].text, ae) << distance;
     }
 }
 
 TEST_F(Lengths, BracesAndTheSideNumbersStandWhereTheyBelong)
 {
-    check1(lesson, 1);
+    check1(lesson, true);
     struct Brace {
         int index;
         float x1, y1, x2, y2;
@@ -148,21 +148,21 @@ TEST_F(Lengths, BracesAndTheSideNumbersStandWhereTheyBelong)
         {6, 723, 338, 723, 394}, {11, 723, 394, 700, 500}, {7, 700, 500, 676, 580},
     };
     for (const auto& e : braces) {
-        SCOPED_TRACE("Line7[" + std::to_string(e.index) + "]");
-        expectEnds(lesson.board.Line7[e.index], e.x1, e.y1, e.x2, e.y2);
+        SCOPED_TRACE("braces[" + std::to_string(e.index) + "]");
+        expectEnds(lesson.board.braces[e.index], e.x1, e.y1, e.x2, e.y2);
     }
-    expectPlace(n[2], 270, 300);
-    expectPlace(n[3], 710, 300);
-    EXPECT_EQ(n[2].Caption, "9");
-    EXPECT_EQ(n[3].Caption, "6");
+    expectPlace(n[Length::AB], 270, 300);
+    expectPlace(n[Length::AC], 710, 300);
+    EXPECT_EQ(n[Length::AB].text, "9");
+    EXPECT_EQ(n[Length::AC].text, "6");
 
     // The triangle is fixed, so they never move with DE.
     const Board before = lesson.board;
     dragDE(lesson, -200);
     for (int i = 0; i < 12; ++i)
-        EXPECT_TRUE(lesson.board.Line7[i] == before.Line7[i]) << i;
-    EXPECT_TRUE(n[2] == before.Label8[2]);
-    EXPECT_TRUE(n[3] == before.Label8[3]);
+        EXPECT_TRUE(lesson.board.braces[i] == before.braces[i]) << i;
+    EXPECT_TRUE(n[Length::AB] == before.lengthNumbers[Length::AB]);
+    EXPECT_TRUE(n[Length::AC] == before.lengthNumbers[Length::AC]);
 }
 
 TEST_F(Lengths, HiddenNumbersFollowADragAndShowCurrentValues)
@@ -170,41 +170,41 @@ TEST_F(Lengths, HiddenNumbersFollowADragAndShowCurrentValues)
     dragDE(lesson, 60);
     EXPECT_EQ(visibleShapes(lesson.board), kTriangle + kSegmentDE);
     // 60 pixels down E lies about 340.7 pixels from A: AE 4.9, AD 7.4.
-    EXPECT_EQ(n[1].Caption, "4.9");
-    EXPECT_EQ(n[0].Caption, "7.4");
-    EXPECT_EQ(n[4].Caption, "1.6");
-    EXPECT_EQ(n[5].Caption, "1.1");
-    Label db = n[4];
+    EXPECT_EQ(n[Length::AE].text, "4.9");
+    EXPECT_EQ(n[Length::AD].text, "7.4");
+    EXPECT_EQ(n[Length::DB].text, "1.6");
+    EXPECT_EQ(n[Length::EC].text, "1.1");
+    Label db = n[Length::DB];
 
-    check2(lesson, 1);
-    db.Visible = true;
-    EXPECT_TRUE(n[4] == db);
+    check2(lesson, true);
+    db.visible = true;
+    EXPECT_TRUE(n[Length::DB] == db);
 }
 
 TEST_F(Lengths, TheRoutinesLeaveVisibilityAlone)
 {
     const Names before = visibleShapes(lesson.board);
-    lesson.UpdateLengths1();
-    lesson.UpdateLengths2();
+    lesson.updateAdAe();
+    lesson.updateAdAeDbEc();
     EXPECT_EQ(visibleShapes(lesson.board), before);
-    check1(lesson, 1);
-    check2(lesson, 1);
+    check1(lesson, true);
+    check2(lesson, true);
     const Names shown = visibleShapes(lesson.board);
-    lesson.UpdateLengths1();
-    lesson.UpdateLengths2();
+    lesson.updateAdAe();
+    lesson.updateAdAeDbEc();
     EXPECT_EQ(visibleShapes(lesson.board), shown);
 }
 
 // Check-box sequences: which numbers and braces show after each toggle.
-const Names kBraces = range("Line7", 0, 11);
-const Names kAD_AE = range("Label8", 0, 1);
-const Names kSides = range("Label8", 2, 3);
-const Names kRemainders = range("Label8", 4, 5);
+const Names kBraces = range("braces", 0, 11);
+const Names kAD_AE = named("lengthNumbers", "Length", {"AD", "AE"});
+const Names kSides = named("lengthNumbers", "Length", {"AB", "AC"});
+const Names kRemainders = named("lengthNumbers", "Length", {"DB", "EC"});
 const Names kReadout1 = kAD_AE + kSides + kBraces;
 const Names kReadout2 = kAD_AE + kRemainders;
 
 struct Toggle {
-    int box; // 1 or 2; 0 returns to the initial screen, 6 presses "ＤＥ"
+    int box; // 1 "長さ１" or 2 "長さ２"; 0 returns to the initial screen, 6 presses "ＤＥ"
     int value;
     Names shown;
 };
@@ -230,14 +230,14 @@ const std::vector<BoxSequence> kBoxSequences = {
 
 class BoxSequences : public LessonParamTest<BoxSequence> {
 protected:
-    BoxSequences() { lesson.Command6_Click(); }
+    BoxSequences() { lesson.onSegment(); }
 };
 
 Names shownReadouts(const Lesson& l)
 {
     Names out;
     for (const auto& name : visibleShapes(l.board))
-        if (name.rfind("Label8", 0) == 0 || name.rfind("Line7", 0) == 0)
+        if (name.rfind("lengthNumbers", 0) == 0 || name.rfind("braces", 0) == 0)
             out.insert(name);
     return out;
 }
@@ -252,11 +252,11 @@ TEST_P(BoxSequences, ShowExactlyTheirReadouts)
         else if (t.box == 2)
             check2(lesson, t.value);
         else if (t.box == 0)
-            lesson.Command1_Click();
+            lesson.onReset();
         else
-            lesson.Command6_Click();
+            lesson.onSegment();
         EXPECT_EQ(shownReadouts(lesson), t.shown);
-        EXPECT_EQ(lesson.controls.Check1.Value, t.shown.count("Line7[0]") ? 1 : 0);
+        EXPECT_EQ(lesson.controls.wholeLengthsBox.checked, t.shown.count("braces[0]") ? 1 : 0);
     }
 }
 
@@ -265,12 +265,12 @@ INSTANTIATE_TEST_SUITE_P(Sequences, BoxSequences, ::testing::ValuesIn(kBoxSequen
 
 TEST_F(Lengths, ClicksRaisedByTheInitialScreenChangeNothing)
 {
-    check1(lesson, 1);
-    check2(lesson, 1);
-    lesson.ShowInitialScreen();
+    check1(lesson, true);
+    check2(lesson, true);
+    lesson.showInitialScreen();
     const Board board = lesson.board;
-    lesson.Check1_Click();
-    lesson.Check2_Click();
+    lesson.onWholeLengths();
+    lesson.onPartLengths();
     EXPECT_TRUE(lesson.board == board);
 }
 

@@ -17,7 +17,7 @@ inline constexpr double kGx = 124 - kShift; // about 98.61
 struct StartedLesson {
     RecordingPicture picture;
     lesson::Lesson lesson{picture};
-    StartedLesson() { lesson.Form1_Load(); }
+    StartedLesson() { lesson.load(); }
 };
 
 class LessonTest : public ::testing::Test, protected StartedLesson {};
@@ -29,10 +29,10 @@ class LessonParamTest : public ::testing::TestWithParam<Param>, protected Starte
 inline void setDEHeight(lesson::Lesson& l, double y)
 {
     const auto& s = l.state;
-    auto& de = l.board.Line2[1];
-    const double t = (y - s.Ay) / double(s.By - s.Ay);
-    de.X1 = float(s.Ax + t * (s.Bx - s.Ax));
-    de.X2 = float(s.Ax + t * (s.Cx - s.Ax));
-    de.Y1 = float(y);
-    de.Y2 = float(y);
+    auto& de = l.board.de;
+    const double t = (y - s.a.y) / double(s.b.y - s.a.y);
+    de.x1 = float(s.a.x + t * (s.b.x - s.a.x));
+    de.x2 = float(s.a.x + t * (s.c.x - s.a.x));
+    de.y1 = float(y);
+    de.y2 = float(y);
 }

@@ -18,10 +18,10 @@ constexpr Colour kBoard{0, 128, 0};
 
 class Memo : public LessonTest {
 protected:
-    Memo() { lesson.Command5_Click(); }
-    void down(float x, float y) { lesson.gamen_MouseDown(kLeftButton, 0, x, y); }
-    void move(float x, float y) { lesson.gamen_MouseMove(kLeftButton, 0, x, y); }
-    void up(float x, float y) { lesson.gamen_MouseUp(kLeftButton, 0, x, y); }
+    Memo() { lesson.onMemo(); }
+    void down(float x, float y) { lesson.pointerPressed(Button::Left, x, y); }
+    void move(float x, float y) { lesson.pointerMoved(x, y); }
+    void up(float x, float y) { lesson.pointerReleased(); }
     const LessonState& s = lesson.state;
 };
 
@@ -49,7 +49,7 @@ TEST_F(Memo, AClickDrawsNothing)
     down(100, 100);
     up(100, 100);
     EXPECT_TRUE(picture.segments.empty());
-    EXPECT_EQ(s.penDown, 0);
+    EXPECT_FALSE(s.penDown);
 }
 
 TEST_F(Memo, AStrokeIsConnectedSegmentsFromThePressPoint)
@@ -75,15 +75,15 @@ TEST_F(Memo, AStrokeIsConnectedSegmentsFromThePressPoint)
 TEST_F(Memo, HeldButtonsDuringAMoveAreNotLookedAt)
 {
     down(10, 10);
-    lesson.gamen_MouseMove(0, 0, 20, 20);
-    lesson.gamen_MouseMove(kMiddleButton, 0, 30, 20);
+    lesson.pointerMoved(20, 20);
+    lesson.pointerMoved(30, 20);
     expectStroke(picture.segments, {{10, 10}, {20, 20}, {30, 20}}, kRed, 3);
 }
 
 TEST_F(Memo, MovesWithThePenUpStoreThePosition)
 {
     for (auto [x, y] : {Point{5, 6}, Point{123.5f, 456.25f}}) {
-        lesson.gamen_MouseMove(0, 0, x, y);
+        lesson.pointerMoved(x, y);
         EXPECT_EQ(std::pair(s.lastX, s.lastY), std::pair(x, y));
     }
     EXPECT_TRUE(picture.segments.empty());
@@ -91,41 +91,41 @@ TEST_F(Memo, MovesWithThePenUpStoreThePosition)
 
 TEST_F(Memo, MovesPlaceFAndGWhereShown)
 {
-    lesson.Command6_Click();
-    lesson.Command3_Click();
-    lesson.Command9_Click();
+    lesson.onSegment();
+    lesson.onConstructF();
+    lesson.onConstructG();
     // D put 100 px higher behind the constructions' back: only a move's update places them anew.
     setDEHeight(lesson, 342);
-    lesson.gamen_MouseMove(0, 0, 10, 10);
+    lesson.pointerMoved(10, 10);
 
     const auto& b = lesson.board;
     const double shift = 76.0 * (580 - 342) / 413;
-    EXPECT_NEAR(b.Line4[1].X2, b.Line2[1].X1 + shift, 0.01);
-    EXPECT_NEAR(b.Line4[3].X2, 124 - shift, 0.01);
-    EXPECT_EQ(b.Line4[3].Y2, 342);
-    EXPECT_NEAR(b.Label7.Left, 124 - shift - 40, 0.01);
+    EXPECT_NEAR(b.dbfDbgSides[DbfDbgSide::BF].x2, b.de.x1 + shift, 0.01);
+    EXPECT_NEAR(b.dbfDbgSides[DbfDbgSide::DG].x2, 124 - shift, 0.01);
+    EXPECT_EQ(b.dbfDbgSides[DbfDbgSide::DG].y2, 342);
+    EXPECT_NEAR(b.letterG.left, 124 - shift - 40, 0.01);
     EXPECT_TRUE(picture.segments.empty());
 }
 
 TEST_F(Memo, MovesLeaveHiddenConstructionsAlone)
 {
-    lesson.Command6_Click();
+    lesson.onSegment();
     setDEHeight(lesson, 342);
     const Board before = lesson.board;
-    lesson.gamen_MouseMove(0, 0, 10, 10);
+    lesson.pointerMoved(10, 10);
     EXPECT_TRUE(lesson.board == before);
 }
 
 TEST_F(Memo, LeftPressNeitherGrabsDENorLiftsACopy)
 {
-    lesson.Command6_Click();
-    lesson.Command3_Click();
-    lesson.Command9_Click();
+    lesson.onSegment();
+    lesson.onConstructF();
+    lesson.onConstructG();
     const Board before = lesson.board;
     for (auto [x, y] : {Point{400, 442}, Point{203.5f, 500}, Point{150, 500}}) {
         down(x, y);
-        EXPECT_EQ(s.dragMode, 0);
-        EXPECT_EQ(s.penDown, 1);
+        EXPECT_EQ(s.drag, Drag::None);
+        EXPECT_TRUE(s.penDown);
         move(x, y + 10);
         up(x, y + 10);
     }
@@ -136,11 +136,9 @@ TEST_F(Memo, LeftPressNeitherGrabsDENorLiftsACopy)
 
 TEST_F(Memo, AnotherButtonDoesNotPutThePenDown)
 {
-    for (std::int16_t button : {0, 3, 4, 8}) {
-        lesson.gamen_MouseDown(button, 0, 50, 50);
-        EXPECT_EQ(s.penDown, 0);
-        move(60, 60);
-    }
+    lesson.pointerPressed(Button::Other, 50, 50);
+    EXPECT_FALSE(s.penDown);
+    move(60, 60);
     EXPECT_TRUE(picture.segments.empty());
 }
 
@@ -148,8 +146,8 @@ TEST_F(Memo, RightPressLeavesMemoModeAndWipesTheStrokes)
 {
     down(10, 10);
     move(20, 20);
-    lesson.gamen_MouseDown(kRightButton, 0, 25, 30);
-    EXPECT_EQ(std::tuple(s.memoMode, s.penDown), std::tuple(0, 0));
+    lesson.pointerPressed(Button::Right, 25, 30);
+    EXPECT_EQ(std::tuple(s.memoOn, s.penDown), std::tuple(false, false));
     EXPECT_EQ(std::pair(s.lastX, s.lastY), std::pair(25.f, 30.f));
     EXPECT_EQ(enabledControls(lesson.controls), kAlwaysUsable);
     EXPECT_TRUE(picture.segments.empty());
@@ -159,38 +157,33 @@ TEST_F(Memo, RightPressLeavesMemoModeAndWipesTheStrokes)
     EXPECT_TRUE(picture.segments.empty());
 }
 
-class PenUp : public LessonParamTest<std::int16_t> {};
-
-TEST_P(PenUp, AnyButtonsReleaseLiftsThePen)
+TEST_F(LessonTest, AReleaseLiftsThePen)
 {
-    lesson.Command5_Click();
-    lesson.gamen_MouseDown(kLeftButton, 0, 10, 10);
-    lesson.gamen_MouseMove(kLeftButton, 0, 20, 10);
-    lesson.gamen_MouseUp(GetParam(), 0, 20, 10);
-    EXPECT_EQ(lesson.state.penDown, 0);
-    EXPECT_EQ(lesson.state.memoMode, 1);
-    lesson.gamen_MouseMove(kLeftButton, 0, 30, 10);
+    lesson.onMemo();
+    lesson.pointerPressed(Button::Left, 10, 10);
+    lesson.pointerMoved(20, 10);
+    lesson.pointerReleased();
+    EXPECT_FALSE(lesson.state.penDown);
+    EXPECT_TRUE(lesson.state.memoOn);
+    lesson.pointerMoved(30, 10);
     EXPECT_EQ(picture.segments.size(), 1u);
     // Releasing again with the pen up changes nothing.
     const LessonState state = lesson.state;
-    lesson.gamen_MouseUp(GetParam(), 0, 30, 10);
+    lesson.pointerReleased();
     EXPECT_TRUE(lesson.state == state);
 }
-
-INSTANTIATE_TEST_SUITE_P(Buttons, PenUp, ::testing::Values(1, 2, 4, 0, 3, 8));
 
 // ---- the palette ----
 
 struct PaletteEntry {
-    std::int16_t index;
-    std::int16_t penColor;
+    int index;
     Colour colour;
     int width;
 };
 
 const PaletteEntry kPalette[] = {
-    {0, 12, kRed, 3},    {1, 14, kYellow, 3}, {2, 9, kBlue, 3}, {3, 2, kBoard, 10},
-    {4, 12, kRed, 6},    {5, 14, kYellow, 6}, {6, 9, kBlue, 6}, {7, 2, kBoard, 20},
+    {0, kRed, 3}, {1, kYellow, 3}, {2, kBlue, 3}, {3, kBoard, 10},
+    {4, kRed, 6}, {5, kYellow, 6}, {6, kBlue, 6}, {7, kBoard, 20},
 };
 
 class Palette : public LessonParamTest<PaletteEntry> {};
@@ -198,21 +191,21 @@ class Palette : public LessonParamTest<PaletteEntry> {};
 TEST_P(Palette, EntrySetsThePenAndStrokesUseIt)
 {
     const auto& e = GetParam();
-    lesson.Command5_Click();
-    lesson.gamen_MouseDown(kLeftButton, 0, 1, 2);
+    lesson.onMemo();
+    lesson.pointerPressed(Button::Left, 1, 2);
     const LessonState before = lesson.state;
-    lesson.Option1_Click(e.index);
+    lesson.onPenChosen(e.index);
 
-    EXPECT_EQ(lesson.state.penColor, e.penColor);
-    EXPECT_EQ(lesson.gamen.DrawWidth, e.width);
+    EXPECT_EQ(lesson.state.penColour, e.colour);
+    EXPECT_EQ(lesson.canvas.drawWidth, e.width);
     // Choosing draws nothing and leaves the modes alone.
     EXPECT_TRUE(picture.segments.empty());
     LessonState expected = before;
-    expected.penColor = e.penColor;
+    expected.penColour = e.colour;
     EXPECT_TRUE(lesson.state == expected);
 
-    lesson.gamen_MouseMove(kLeftButton, 0, 30, 40);
-    lesson.gamen_MouseMove(kLeftButton, 0, 50, 45);
+    lesson.pointerMoved(30, 40);
+    lesson.pointerMoved(50, 45);
     expectStroke(picture.segments, {{1, 2}, {30, 40}, {50, 45}}, e.colour, e.width);
 }
 
@@ -221,37 +214,37 @@ TEST_P(Palette, ChoiceAndPenSurviveEveryReturnToTheInitialScreen)
     const auto& e = GetParam();
     using Return = void (*)(Lesson&);
     const Return returns[] = {
-        [](Lesson& l) { l.Command1_Click(); },
-        [](Lesson& l) { l.gamen_MouseDown(kRightButton, 0, 5, 5); },
+        [](Lesson& l) { l.onReset(); },
+        [](Lesson& l) { l.pointerPressed(Button::Right, 5, 5); },
         [](Lesson& l) {
-            if (!l.board.Line2[1].Visible)
-                l.Command6_Click();
-            l.Command6_Click();
+            if (!l.board.de.visible)
+                l.onSegment();
+            l.onSegment();
         },
     };
     for (const Return back : returns) {
-        if (lesson.state.memoMode == 0)
-            lesson.Command5_Click();
-        lesson.controls.SelectOption(e.index);
-        lesson.Option1_Click(e.index);
-        lesson.gamen_MouseDown(kLeftButton, 0, 1, 2);
-        lesson.gamen_MouseMove(kLeftButton, 0, 3, 4);
+        if (!lesson.state.memoOn)
+            lesson.onMemo();
+        lesson.controls.selectPen(e.index);
+        lesson.onPenChosen(e.index);
+        lesson.pointerPressed(Button::Left, 1, 2);
+        lesson.pointerMoved(3, 4);
         back(lesson);
 
         EXPECT_TRUE(picture.segments.empty());
-        EXPECT_EQ(lesson.state.memoMode, 0);
-        EXPECT_EQ(lesson.controls.selectedOption(), e.index);
-        EXPECT_EQ(lesson.state.penColor, e.penColor);
-        EXPECT_EQ(lesson.gamen.DrawWidth, e.width);
-        for (const auto& entry : lesson.controls.Option1)
-            EXPECT_FALSE(entry.Enabled);
+        EXPECT_FALSE(lesson.state.memoOn);
+        EXPECT_EQ(lesson.controls.selectedPen(), e.index);
+        EXPECT_EQ(lesson.state.penColour, e.colour);
+        EXPECT_EQ(lesson.canvas.drawWidth, e.width);
+        for (const auto& entry : lesson.controls.penOptions)
+            EXPECT_FALSE(entry.enabled);
 
-        lesson.Command5_Click();
-        lesson.gamen_MouseDown(kLeftButton, 0, 7, 8);
-        lesson.gamen_MouseMove(kLeftButton, 0, 9, 10);
+        lesson.onMemo();
+        lesson.pointerPressed(Button::Left, 7, 8);
+        lesson.pointerMoved(9, 10);
         expectStroke(picture.segments, {{7, 8}, {9, 10}}, e.colour, e.width);
-        lesson.gamen_MouseUp(kLeftButton, 0, 9, 10);
-        lesson.Command5_Click();
+        lesson.pointerReleased();
+        lesson.onMemo();
     }
 }
 
@@ -262,49 +255,49 @@ INSTANTIATE_TEST_SUITE_P(Entries, Palette, ::testing::ValuesIn(kPalette),
 
 TEST_F(LessonTest, MemoButtonOpensThePaletteAndTwicePressedChangesNothing)
 {
-    lesson.Command5_Click();
-    EXPECT_EQ(lesson.state.memoMode, 1);
+    lesson.onMemo();
+    EXPECT_TRUE(lesson.state.memoOn);
     EXPECT_EQ(enabledControls(lesson.controls),
-              kAlwaysUsable + range("Option1", 0, 7));
-    lesson.Option1_Click(6);
-    lesson.controls.SelectOption(6);
-    lesson.gamen_MouseDown(kLeftButton, 0, 10, 10);
-    lesson.gamen_MouseMove(kLeftButton, 0, 20, 10);
-    lesson.gamen_MouseUp(kLeftButton, 0, 20, 10);
+              kAlwaysUsable + range("penOptions", 0, 7));
+    lesson.onPenChosen(6);
+    lesson.controls.selectPen(6);
+    lesson.pointerPressed(Button::Left, 10, 10);
+    lesson.pointerMoved(20, 10);
+    lesson.pointerReleased();
 
     const Board board = lesson.board;
     const LessonState state = lesson.state;
     const Controls controls = lesson.controls;
     const auto drawn = picture.segments.size();
     const int clears = picture.clears;
-    const int width = lesson.gamen.DrawWidth;
-    lesson.Command5_Click();
-    EXPECT_EQ(lesson.state.memoMode, 0);
+    const int width = lesson.canvas.drawWidth;
+    lesson.onMemo();
+    EXPECT_FALSE(lesson.state.memoOn);
     EXPECT_EQ(enabledControls(lesson.controls), kAlwaysUsable);
-    lesson.Command5_Click();
+    lesson.onMemo();
 
     EXPECT_TRUE(lesson.state == state);
     EXPECT_TRUE(lesson.controls == controls);
     EXPECT_TRUE(lesson.board == board);
-    EXPECT_EQ(lesson.gamen.DrawWidth, width);
+    EXPECT_EQ(lesson.canvas.drawWidth, width);
     EXPECT_EQ(picture.segments.size(), drawn);
     EXPECT_EQ(picture.clears, clears);
 }
 
 TEST_F(LessonTest, LeavingMemoModeKeepsTheStrokesAndGivesTheLeftButtonBackToTheFigure)
 {
-    lesson.Command6_Click();
-    lesson.Command5_Click();
-    lesson.gamen_MouseDown(kLeftButton, 0, 400, 442);
-    lesson.gamen_MouseMove(kLeftButton, 0, 400, 452);
-    lesson.gamen_MouseUp(kLeftButton, 0, 400, 452);
-    lesson.Command5_Click();
+    lesson.onSegment();
+    lesson.onMemo();
+    lesson.pointerPressed(Button::Left, 400, 442);
+    lesson.pointerMoved(400, 452);
+    lesson.pointerReleased();
+    lesson.onMemo();
     EXPECT_EQ(picture.segments.size(), 1u);
 
-    lesson.gamen_MouseDown(kLeftButton, 0, 400, 442);
-    EXPECT_EQ(lesson.state.dragMode, 1);
-    lesson.gamen_MouseMove(kLeftButton, 0, 400, 452);
-    EXPECT_EQ(lesson.board.Line2[1].Y1, 452);
+    lesson.pointerPressed(Button::Left, 400, 442);
+    EXPECT_EQ(lesson.state.drag, Drag::SegmentDE);
+    lesson.pointerMoved(400, 452);
+    EXPECT_EQ(lesson.board.de.y1, 452);
     EXPECT_EQ(picture.segments.size(), 1u);
 }
 

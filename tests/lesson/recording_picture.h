@@ -4,7 +4,7 @@
 
 #include <vector>
 
-// A persistent picture that remembers what was drawn on it since the last Cls.
+// A persistent picture that remembers what was drawn on it since the last clear.
 struct RecordingPicture final : lesson::Picture {
     struct Segment {
         float x1, y1, x2, y2;
@@ -15,13 +15,13 @@ struct RecordingPicture final : lesson::Picture {
     lesson::Colour back;
     std::vector<Segment> segments;
 
-    void Cls(lesson::Colour b) override
+    void clear(lesson::Colour b) override
     {
         ++clears;
         back = b;
         segments.clear();
     }
-    void Line(float x1, float y1, float x2, float y2, lesson::Colour c, int width) override
+    void line(float x1, float y1, float x2, float y2, lesson::Colour c, int width) override
     {
         segments.push_back({x1, y1, x2, y2, c, width});
     }

@@ -21,50 +21,50 @@ void expectDEAtStart(const Lesson& l)
         double x1, y1, x2, y2;
     };
     const std::vector<Ends> lines = {
-        {"DE", b.Line2[1], 283, 442, 651, 442},
-        {"mark on BC, lower", b.Line3[0], 500, 580, 480, 590},
-        {"mark on BC, upper", b.Line3[1], 500, 580, 480, 570},
-        {"mark on DE, lower", b.Line3[2], 467, 442, 447, 452},
-        {"mark on DE, upper", b.Line3[3], 467, 442, 447, 432},
+        {"DE", b.de, 283, 442, 651, 442},
+        {"mark on BC, lower", b.parallelArrows[Arrow::BcLower], 500, 580, 480, 590},
+        {"mark on BC, upper", b.parallelArrows[Arrow::BcUpper], 500, 580, 480, 570},
+        {"mark on DE, lower", b.parallelArrows[Arrow::DeLower], 467, 442, 447, 452},
+        {"mark on DE, upper", b.parallelArrows[Arrow::DeUpper], 467, 442, 447, 432},
     };
     for (const auto& e : lines) {
         SCOPED_TRACE(e.name);
         expectEnds(e.line, e.x1, e.y1, e.x2, e.y2);
     }
-    expectPlace(b.Label3[1], 263, 407);
-    expectPlace(b.Label3[2], 656, 407);
+    expectPlace(b.deLetters[DeEnd::D], 263, 407);
+    expectPlace(b.deLetters[DeEnd::E], 656, 407);
 }
 
 TEST_F(LessonTest, FirstDEShowsTheSegmentItsLettersAndBothMarks)
 {
-    lesson.Command6_Click();
+    lesson.onSegment();
 
     expectDEAtStart(lesson);
     EXPECT_EQ(visibleShapes(lesson.board), kTriangle + kSegmentDE);
     EXPECT_EQ(enabledControls(lesson.controls), kAlwaysUsable + kUsableWithDE);
     const auto& s = lesson.state;
-    EXPECT_EQ(std::tuple(s.Dx, s.Dy, s.Ex, s.Ey), std::tuple(283, 442, 651, 442));
-    EXPECT_EQ(lesson.board.Line2[1].BorderColor, QBColor(12));
+    EXPECT_EQ(std::tuple(s.dStart.x, s.dStart.y, s.eStart.x, s.eStart.y), std::tuple(283, 442, 651, 442));
+    EXPECT_EQ(lesson.board.de.colour, colours::red);
     // Showing DE checks nothing and switches no construction on.
-    EXPECT_EQ(lesson.controls.Check1.Value, 0);
-    EXPECT_EQ(lesson.controls.Check2.Value, 0);
-    EXPECT_EQ(s.dfShown, 0);
-    EXPECT_EQ(s.bgShown, 0);
+    EXPECT_FALSE(lesson.controls.wholeLengthsBox.checked);
+    EXPECT_FALSE(lesson.controls.partLengthsBox.checked);
+    EXPECT_FALSE(s.fShown);
+    EXPECT_FALSE(s.gShown);
 }
 
 TEST_F(LessonTest, TheStartPlaceLiesOnTheSidesAtHeight442)
 {
-    lesson.Command6_Click();
-    const auto& de = lesson.board.Line2[1];
+    lesson.onSegment();
+    const auto& de = lesson.board.de;
     // The exact points of AB and AC at height 442 are 283.05 and 650.61.
-    EXPECT_NEAR(de.X1, 600 + (442.0 - 167) * (124 - 600) / 413, 0.5);
-    EXPECT_NEAR(de.X2, 600 + (442.0 - 167) * (676 - 600) / 413, 0.5);
+    EXPECT_NEAR(de.x1, 600 + (442.0 - 167) * (124 - 600) / 413, 0.5);
+    EXPECT_NEAR(de.x2, 600 + (442.0 - 167) * (676 - 600) / 413, 0.5);
 }
 
 TEST_F(LessonTest, DEPressedAgainReturnsToTheInitialScreen)
 {
-    lesson.Command6_Click();
-    lesson.Command6_Click();
+    lesson.onSegment();
+    lesson.onSegment();
 
     EXPECT_EQ(visibleShapes(lesson.board), kTriangle);
     EXPECT_EQ(enabledControls(lesson.controls), kAlwaysUsable);
@@ -80,13 +80,13 @@ class DEAfterAMove : public LessonParamTest<MovedDE> {};
 
 TEST_P(DEAfterAMove, ComesBackAtItsStartPlace)
 {
-    lesson.Command6_Click();
+    lesson.onSegment();
     dragDE(lesson, GetParam().dy);
-    ASSERT_NEAR(lesson.board.Line2[1].Y1, 442 + GetParam().dy, 0.01);
+    ASSERT_NEAR(lesson.board.de.y1, 442 + GetParam().dy, 0.01);
 
-    lesson.Command6_Click();
+    lesson.onSegment();
     EXPECT_EQ(visibleShapes(lesson.board), kTriangle);
-    lesson.Command6_Click();
+    lesson.onSegment();
 
     expectDEAtStart(lesson);
     EXPECT_EQ(visibleShapes(lesson.board), kTriangle + kSegmentDE);
@@ -95,23 +95,23 @@ TEST_P(DEAfterAMove, ComesBackAtItsStartPlace)
 
 TEST_P(DEAfterAMove, LettersAndMarkFollowAndTheMarkOnBCStays)
 {
-    lesson.Command6_Click();
+    lesson.onSegment();
     const float dy = GetParam().dy;
     dragDE(lesson, dy);
 
     const auto& b = lesson.board;
     const double y = 442 + dy, dx = dAfter(dy), ex = eAfter(dy);
-    expectEnds(b.Line2[1], dx, y, ex, y, 0.01);
-    expectPlace(b.Label3[1], b.Line2[1].X1 - 20, b.Line2[1].Y1 - 35, 0.001);
-    expectPlace(b.Label3[2], b.Line2[1].X2 + 5, b.Line2[1].Y2 - 35, 0.001);
+    expectEnds(b.de, dx, y, ex, y, 0.01);
+    expectPlace(b.deLetters[DeEnd::D], b.de.x1 - 20, b.de.y1 - 35, 0.001);
+    expectPlace(b.deLetters[DeEnd::E], b.de.x2 + 5, b.de.y2 - 35, 0.001);
 
     const double m = (dx + ex) / 2;
-    expectEnds(b.Line3[2], m, y, m - 20, y + 10, 0.01);
-    expectEnds(b.Line3[3], m, y, m - 20, y - 10, 0.01);
-    expectEnds(b.Line3[0], 500, 580, 480, 590);
-    expectEnds(b.Line3[1], 500, 580, 480, 570);
+    expectEnds(b.parallelArrows[Arrow::DeLower], m, y, m - 20, y + 10, 0.01);
+    expectEnds(b.parallelArrows[Arrow::DeUpper], m, y, m - 20, y - 10, 0.01);
+    expectEnds(b.parallelArrows[Arrow::BcLower], 500, 580, 480, 590);
+    expectEnds(b.parallelArrows[Arrow::BcUpper], 500, 580, 480, 570);
     // The start place is only where DE begins; moving it leaves the fields alone.
-    EXPECT_EQ(std::tuple(lesson.state.Dx, lesson.state.Dy, lesson.state.Ex, lesson.state.Ey),
+    EXPECT_EQ(std::tuple(lesson.state.dStart.x, lesson.state.dStart.y, lesson.state.eStart.x, lesson.state.eStart.y),
               std::tuple(283, 442, 651, 442));
 }
 
@@ -123,13 +123,13 @@ INSTANTIATE_TEST_SUITE_P(Heights, DEAfterAMove,
 
 TEST_F(LessonTest, TenPixelsDownPutsTheMarkOnDEAtItsNewMiddle)
 {
-    lesson.Command6_Click();
+    lesson.onSegment();
     dragDE(lesson, 10);
     // D about 11.53 left, E about 1.84 right: the mark's tip about (462.2, 452).
-    EXPECT_NEAR(lesson.board.Line2[1].X1, 283 - 11.53, 0.01);
-    EXPECT_NEAR(lesson.board.Line2[1].X2, 651 + 1.84, 0.01);
-    EXPECT_NEAR(lesson.board.Line3[2].X1, 462.2, 0.05);
-    EXPECT_EQ(lesson.board.Line3[2].Y1, 452);
+    EXPECT_NEAR(lesson.board.de.x1, 283 - 11.53, 0.01);
+    EXPECT_NEAR(lesson.board.de.x2, 651 + 1.84, 0.01);
+    EXPECT_NEAR(lesson.board.parallelArrows[Arrow::DeLower].x1, 462.2, 0.05);
+    EXPECT_EQ(lesson.board.parallelArrows[Arrow::DeLower].y1, 452);
 }
 
 TEST(SingleMark, PointsRightFromItsTip)
@@ -139,7 +139,7 @@ TEST(SingleMark, PointsRightFromItsTip)
     };
     for (const auto [tx, ty] : {Case{500, 580}, Case{467, 442}, Case{462.25f, 451.5f}, Case{0, 0}}) {
         Line lower, upper;
-        Lesson::PlaceSingleMark(tx, ty, lower, upper);
+        Lesson::placeSingleMark(tx, ty, lower, upper);
         expectEnds(lower, tx, ty, tx - 20, ty + 10);
         expectEnds(upper, tx, ty, tx - 20, ty - 10);
     }
@@ -148,10 +148,10 @@ TEST(SingleMark, PointsRightFromItsTip)
 TEST(SingleMark, LeavesVisibilityAlone)
 {
     Line lower, upper;
-    lower.Visible = false;
-    Lesson::PlaceSingleMark(1, 2, lower, upper);
-    EXPECT_FALSE(lower.Visible);
-    EXPECT_TRUE(upper.Visible);
+    lower.visible = false;
+    Lesson::placeSingleMark(1, 2, lower, upper);
+    EXPECT_FALSE(lower.visible);
+    EXPECT_TRUE(upper.visible);
 }
 
 } // namespace

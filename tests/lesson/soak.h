@@ -26,6 +26,26 @@
 namespace soak {
 
 using lesson::Lesson;
+using lesson::Arrow;
+using lesson::DbfDbgSide;
+using lesson::DeEnd;
+using lesson::DoubleArrow;
+using lesson::Drag;
+using lesson::Length;
+using lesson::Side;
+
+// The mouse buttons as bits of what is held; a press or release names one of them.
+inline constexpr std::int16_t kLeft = 1, kRight = 2, kMiddle = 4, kFourth = 8;
+
+inline lesson::Button buttonOf(std::int16_t code)
+{
+    return code == kLeft ? lesson::Button::Left : code == kRight ? lesson::Button::Right : lesson::Button::Other;
+}
+
+inline std::ostream& operator<<(std::ostream& o, Drag d)
+{
+    return o << int(d);
+}
 
 inline constexpr int kBoardWidth = 817;
 inline constexpr int kBoardHeight = 641;
@@ -36,10 +56,10 @@ struct Clickable {
     int index;
 };
 inline constexpr std::array<Clickable, 20> kClickables{{
-    {"Command1", -1}, {"Command3", -1},  {"Command4", -1},  {"Command5", -1}, {"Command6", -1},
-    {"Command7", -1}, {"Command8", -1},  {"Command9", -1},  {"Command10", -1}, {"Command11", -1},
-    {"Check1", -1},   {"Check2", -1},    {"Option1", 0},    {"Option1", 1},   {"Option1", 2},
-    {"Option1", 3},   {"Option1", 4},    {"Option1", 5},    {"Option1", 6},   {"Option1", 7},
+    {"resetButton", -1}, {"constructFButton", -1},  {"eraseDbfCopyButton", -1},  {"memoButton", -1}, {"segmentButton", -1},
+    {"hint2Button", -1}, {"hint1Button", -1},  {"constructGButton", -1},  {"hint3Button", -1}, {"eraseDbgCopyButton", -1},
+    {"wholeLengthsBox", -1},   {"partLengthsBox", -1},    {"penOptions", 0},    {"penOptions", 1},   {"penOptions", 2},
+    {"penOptions", 3},   {"penOptions", 4},    {"penOptions", 5},    {"penOptions", 6},   {"penOptions", 7},
 }};
 
 enum class Kind : std::uint8_t { Click, Down, Move, Up };
@@ -85,7 +105,7 @@ struct Mouse {
         switch (e.kind) {
         case Kind::Click: {
             const Clickable& c = kClickables[std::size_t(e.code)];
-            return held == 0 && l.controls.find(c.name, c.index)->Enabled;
+            return held == 0 && l.controls.find(c.name, c.index)->enabled;
         }
         case Kind::Down: return (held & e.code) == 0 && (held != 0 || onBoard(e.x, e.y));
         case Kind::Move: return held != 0 || onBoard(e.x, e.y);
@@ -110,26 +130,26 @@ inline void apply(Lesson& l, const Event& e, int held)
         const Clickable& c = kClickables[std::size_t(e.code)];
         using Click = void (Lesson::*)();
         static constexpr std::array<Click, 12> clicks{
-            &Lesson::Command1_Click, &Lesson::Command3_Click,  &Lesson::Command4_Click,
-            &Lesson::Command5_Click, &Lesson::Command6_Click,  &Lesson::Command7_Click,
-            &Lesson::Command8_Click, &Lesson::Command9_Click,  &Lesson::Command10_Click,
-            &Lesson::Command11_Click, &Lesson::Check1_Click, &Lesson::Check2_Click,
+            &Lesson::onReset, &Lesson::onConstructF,  &Lesson::onEraseDbfCopy,
+            &Lesson::onMemo, &Lesson::onSegment,  &Lesson::onHint2,
+            &Lesson::onHint1, &Lesson::onConstructG,  &Lesson::onHint3,
+            &Lesson::onEraseDbgCopy, &Lesson::onWholeLengths, &Lesson::onPartLengths,
         };
-        if (c.name == "Option1") {
-            l.controls.SelectOption(c.index);
-            l.Option1_Click(std::int16_t(c.index));
+        if (c.name == "penOptions") {
+            l.controls.selectPen(c.index);
+            l.onPenChosen(c.index);
             return;
         }
-        if (c.name.starts_with("Check")) {
+        if (c.name.ends_with("Box")) {
             auto& box = *l.controls.find(c.name, c.index);
-            box.Value = 1 - box.Value;
+            box.checked = !box.checked;
         }
         (l.*clicks[std::size_t(e.code)])();
         return;
     }
-    case Kind::Down: l.gamen_MouseDown(e.code, 0, e.x, e.y); return;
-    case Kind::Move: l.gamen_MouseMove(std::int16_t(held), 0, e.x, e.y); return;
-    case Kind::Up: l.gamen_MouseUp(e.code, 0, e.x, e.y); return;
+    case Kind::Down: l.pointerPressed(buttonOf(e.code), e.x, e.y); return;
+    case Kind::Move: l.pointerMoved(e.x, e.y); return;
+    case Kind::Up: l.pointerReleased(); return;
     }
 }
 
@@ -141,14 +161,14 @@ struct CountingPicture final : lesson::Picture {
         int width;
     };
     int clears = 0;
-    long segments = 0; // since the last Cls
+    long segments = 0; // since the last clear
     Segment last{};
-    void Cls(lesson::Colour) override
+    void clear(lesson::Colour) override
     {
         ++clears;
         segments = 0;
     }
-    void Line(float x1, float y1, float x2, float y2, lesson::Colour c, int width) override
+    void line(float x1, float y1, float x2, float y2, lesson::Colour c, int width) override
     {
         ++segments;
         last = {x1, y1, x2, y2, c, width};
@@ -237,10 +257,10 @@ private:
     {
         const double r = uniform(0, 1);
         if (r < right)
-            return lesson::kRightButton;
+            return kRight;
         if (r < 0.88)
-            return lesson::kLeftButton;
-        return r < 0.94 ? lesson::kMiddleButton : std::int16_t(8);
+            return kLeft;
+        return r < 0.94 ? kMiddle : kFourth;
     }
 
     Event press(Lesson& l, std::int16_t button)
@@ -248,22 +268,22 @@ private:
         vy_ = grid(uniform(-30, 30));
         const auto& b = l.board;
         const auto& s = l.state;
-        const double h = b.Line2[1].Y1;
+        const double h = b.de.y1;
         const double r = uniform(0, 1);
-        if (s.memoMode == 0 && r < 0.45) {
+        if (!s.memoOn && r < 0.45) {
             // The grab band and its edges: h - 20 grabs, h + 20 does not.
             const double pick = uniform(0, 1);
             const double dy = pick < 0.05 ? -20 : pick < 0.1 ? 20 : uniform(-24, 24);
             return {Kind::Down, button, randomX(), grid(h + dy)};
         }
-        if (s.memoMode == 0 && r < 0.8 && (s.dfShown == 1 || s.bgShown == 1)) {
-            const double m = (double(b.Line4[0].X2) + b.Line4[0].X1) / 2;
-            const bool dbf = s.bgShown == 0 || (s.dfShown == 1 && chance(0.5));
-            const double lo = dbf ? m : b.Line4[3].X2;
-            const double hi = dbf ? b.Line4[1].X2 : m;
+        if (!s.memoOn && r < 0.8 && (s.fShown || s.gShown)) {
+            const double m = (double(b.dbfDbgSides[DbfDbgSide::DB].x2) + b.dbfDbgSides[DbfDbgSide::DB].x1) / 2;
+            const bool dbf = !s.gShown || (s.fShown && chance(0.5));
+            const double lo = dbf ? m : b.dbfDbgSides[DbfDbgSide::DG].x2;
+            const double hi = dbf ? b.dbfDbgSides[DbfDbgSide::BF].x2 : m;
             const double pick = uniform(0, 1);
             const double x = pick < 0.05 ? lo : pick < 0.1 ? hi : uniform(lo - 5, hi + 5);
-            const double top = h + 30, bottom = double(b.Line1[1].Y1) - 30;
+            const double top = h + 30, bottom = double(b.sides[Side::BC].y1) - 30;
             const double y = pick < 0.15 ? top : pick < 0.2 ? bottom : uniform(top - 5, bottom + 5);
             // Exact edges need the exact float; otherwise the pointer's own grid.
             return {Kind::Down, button, pick < 0.1 ? float(x) : grid(x), grid(y)};
@@ -273,25 +293,25 @@ private:
 
     std::optional<std::int16_t> pickClick(Lesson& l)
     {
-        const bool de = l.board.Line2[1].Visible;
+        const bool de = l.board.de.visible;
         std::array<double, kClickables.size()> weights{};
         double total = 0;
         for (std::size_t i = 0; i < kClickables.size(); ++i) {
             const Clickable& c = kClickables[i];
-            if (!l.controls.find(c.name, c.index)->Enabled)
+            if (!l.controls.find(c.name, c.index)->enabled)
                 continue;
             double w = 1;
-            if (c.name == "Command6")
+            if (c.name == "segmentButton")
                 w = de ? 0.3 : 8;
-            else if (c.name == "Command1")
+            else if (c.name == "resetButton")
                 w = 0.3;
-            else if (c.name == "Command3" || c.name == "Command9")
+            else if (c.name == "constructFButton" || c.name == "constructGButton")
                 w = 3;
-            else if (c.name == "Command5")
+            else if (c.name == "memoButton")
                 w = 1.5;
-            else if (c.name == "Option1")
+            else if (c.name == "penOptions")
                 w = 0.4;
-            else if (c.name != "Command4" && c.name != "Command11")
+            else if (c.name != "eraseDbfCopyButton" && c.name != "eraseDbgCopyButton")
                 w = 2;
             weights[i] = w;
             total += w;
@@ -328,7 +348,7 @@ public:
     explicit Checker(const Lesson& l, const CountingPicture* picture = nullptr) : picture_(picture)
     {
         before(l);
-        placed(l.board.Line2[1]);
+        placed(l.board.de);
     }
 
     // Remembers what the next event's checks compare with.
@@ -337,13 +357,13 @@ public:
         const auto& b = l.board;
         b_.state = l.state;
         b_.controls = l.controls;
-        b_.de = b.Line2[1];
-        b_.deVisible = b.Line2[1].Visible;
-        b_.line4 = b.Line4;
-        b_.line6 = b.Line6;
-        b_.line9 = b.Line9;
-        b_.drawWidth = l.gamen.DrawWidth;
-        b_.hint1 = b.Line2[0].Visible;
+        b_.de = b.de;
+        b_.deVisible = b.de.visible;
+        b_.dbfDbgSides = b.dbfDbgSides;
+        b_.dbfCopy = b.dbfCopy.sides;
+        b_.dbgCopy = b.dbgCopy.sides;
+        b_.drawWidth = l.canvas.drawWidth;
+        b_.hint1 = b.hintAd.visible;
         if (picture_) {
             b_.clears = picture_->clears;
             b_.segments = picture_->segments;
@@ -353,13 +373,13 @@ public:
     // The failed invariant with its values, or an empty string.
     std::string after(const Lesson& l, const Event* e = nullptr)
     {
-        const Line& de = l.board.Line2[1];
-        if (de.Visible && !b_.deVisible) {
-            SOAK_REQUIRE(de.X1 == 283 && de.Y1 == 442 && de.X2 == 651 && de.Y2 == 442,
+        const Line& de = l.board.de;
+        if (de.visible && !b_.deVisible) {
+            SOAK_REQUIRE(de.x1 == 283 && de.y1 == 442 && de.x2 == 651 && de.y2 == 442,
                          "DE shown at " << ends(de));
             placed(de);
         } else {
-            travel_ += std::abs(double(de.Y1) - b_.de.Y1);
+            travel_ += std::abs(double(de.y1) - b_.de.y1);
         }
         std::string failure = state(l, e && fresh(*e));
         if (failure.empty() && e)
@@ -380,8 +400,8 @@ private:
         Line de;
         bool deVisible = false;
         bool hint1 = false;
-        lesson::ShapeArray<Line, 0, 5> line4;
-        lesson::ShapeArray<Line, 0, 3> line6, line9;
+        decltype(lesson::Board::dbfDbgSides) dbfDbgSides;
+        std::array<Line, 3> dbfCopy, dbgCopy;
         int drawWidth = 0;
         int clears = 0;
         long segments = 0;
@@ -391,7 +411,7 @@ private:
     {
         std::ostringstream o;
         o.precision(9);
-        o << "(" << l.X1 << ", " << l.Y1 << ")-(" << l.X2 << ", " << l.Y2 << ")";
+        o << "(" << l.x1 << ", " << l.y1 << ")-(" << l.x2 << ", " << l.y2 << ")";
         return o.str();
     }
     static double xOn(double y, double ax, double ay, double bx, double by)
@@ -401,30 +421,30 @@ private:
     static bool near(double a, double b, double tolerance = 1e-3) { return std::abs(a - b) <= tolerance; }
     static bool same(const Line& a, const Line& b)
     {
-        return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2;
+        return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
     }
-    static bool startsAt(const Line& l, double x, double y) { return l.X1 == x && l.Y1 == y; }
-    static bool endsAt(const Line& l, double x, double y) { return l.X2 == x && l.Y2 == y; }
+    static bool startsAt(const Line& l, double x, double y) { return l.x1 == x && l.y1 == y; }
+    static bool endsAt(const Line& l, double x, double y) { return l.x2 == x && l.y2 == y; }
     static int floorDiv(int a, int b) { return int(std::floor(double(a) / b)); }
 
     void placed(const Line& de)
     {
-        offD_ = de.X1 - xOn(de.Y1, 600, 167, 124, 580);
-        offE_ = de.X2 - xOn(de.Y2, 600, 167, 676, 580);
+        offD_ = de.x1 - xOn(de.y1, 600, 167, 124, 580);
+        offE_ = de.x2 - xOn(de.y2, 600, 167, 676, 580);
         travel_ = 0;
     }
 
     // Whether this event recomputed every length from DE: a step of the DE drag.
     bool fresh(const Event& e) const
     {
-        return e.kind == Kind::Move && b_.state.memoMode == 0 && b_.state.dragMode == 1;
+        return e.kind == Kind::Move && !b_.state.memoOn && b_.state.drag == Drag::SegmentDE;
     }
 
     static std::string lengthText(const Label& label, int& tenths)
     {
-        const auto value = lesson::ReadLength(label.Caption);
-        SOAK_REQUIRE(value.has_value(), "text \"" << label.Caption << "\"");
-        SOAK_REQUIRE(lesson::LengthText(*value) == label.Caption, "text \"" << label.Caption << "\"");
+        const auto value = lesson::readLength(label.text);
+        SOAK_REQUIRE(value.has_value(), "text \"" << label.text << "\"");
+        SOAK_REQUIRE(lesson::lengthText(*value) == label.text, "text \"" << label.text << "\"");
         tenths = *value;
         return {};
     }
@@ -435,169 +455,174 @@ private:
         const auto& b = l.board;
         const auto& s = l.state;
         const auto& c = l.controls;
-        const Line& de = b.Line2[1];
+        const Line& de = b.de;
 
         std::string bad;
         lesson::forEachShape(b, [&](const auto& shape) {
             if constexpr (std::is_same_v<std::decay_t<decltype(shape)>, Line>) {
-                if (!(std::isfinite(shape.X1) && std::isfinite(shape.Y1) && std::isfinite(shape.X2) &&
-                      std::isfinite(shape.Y2)) && bad.empty())
+                if (!(std::isfinite(shape.x1) && std::isfinite(shape.y1) && std::isfinite(shape.x2) &&
+                      std::isfinite(shape.y2)) && bad.empty())
                     bad = "line " + ends(shape);
-            } else if (!(std::isfinite(shape.Left) && std::isfinite(shape.Top)) && bad.empty()) {
-                bad = "label " + shape.Caption;
+            } else if (!(std::isfinite(shape.left) && std::isfinite(shape.top)) && bad.empty()) {
+                bad = "label " + shape.text;
             }
         });
         SOAK_REQUIRE(bad.empty(), "coordinate not finite: " << bad);
         SOAK_REQUIRE(std::isfinite(s.lastX) && std::isfinite(s.lastY), s.lastX << ", " << s.lastY);
 
-        SOAK_REQUIRE(s.Ax == 600 && s.Ay == 167 && s.Bx == 124 && s.By == 580 && s.Cx == 676 && s.Cy == 580,
+        SOAK_REQUIRE(s.a.x == 600 && s.a.y == 167 && s.b.x == 124 && s.b.y == 580 && s.c.x == 676 && s.c.y == 580,
                      "vertices moved");
-        SOAK_REQUIRE(startsAt(b.Line1[0], 600, 167) && endsAt(b.Line1[0], 124, 580) &&
-                         startsAt(b.Line1[1], 124, 580) && endsAt(b.Line1[1], 676, 580) &&
-                         startsAt(b.Line1[2], 676, 580) && endsAt(b.Line1[2], 600, 167),
+        SOAK_REQUIRE(startsAt(b.sides[Side::AB], 600, 167) && endsAt(b.sides[Side::AB], 124, 580) &&
+                         startsAt(b.sides[Side::BC], 124, 580) && endsAt(b.sides[Side::BC], 676, 580) &&
+                         startsAt(b.sides[Side::CA], 676, 580) && endsAt(b.sides[Side::CA], 600, 167),
                      "sides moved");
         for (int i = 0; i < 3; ++i)
-            SOAK_REQUIRE(b.Line1[i].Visible && b.Label2[i].Visible, "triangle hidden, side " << i);
+            SOAK_REQUIRE(b.sides.items[std::size_t(i)].visible && b.vertexLetters.items[std::size_t(i)].visible, "triangle hidden, side " << i);
 
         // DE: horizontal, its ends sliding along AB and AC.
-        SOAK_REQUIRE(de.Y1 == de.Y2, "DE " << ends(de));
+        SOAK_REQUIRE(de.y1 == de.y2, "DE " << ends(de));
         const double tolerance = 1e-3 + 5e-4 * travel_; // single-precision steps, |x| < 2048
-        const double offD = de.X1 - xOn(de.Y1, 600, 167, 124, 580);
-        const double offE = de.X2 - xOn(de.Y2, 600, 167, 676, 580);
+        const double offD = de.x1 - xOn(de.y1, 600, 167, 124, 580);
+        const double offE = de.x2 - xOn(de.y2, 600, 167, 676, 580);
         SOAK_REQUIRE(near(offD, offD_, tolerance), "D off line AB by " << offD - offD_ << ", tolerance "
                                                    << tolerance << ", DE " << ends(de));
         SOAK_REQUIRE(near(offE, offE_, tolerance), "E off line AC by " << offE - offE_ << ", tolerance "
                                                    << tolerance << ", DE " << ends(de));
 
         // Lengths: exact texts in tenths that keep the lesson's proportions.
-        const auto& n = b.Label8;
+        const auto& n = b.lengthNumbers;
         int ad = 0, ae = 0, db = 0, ec = 0;
-        for (auto [label, value] : {std::pair{0, &ad}, {1, &ae}, {4, &db}, {5, &ec}})
+        for (auto [label, value] : {std::pair{Length::AD, &ad}, {Length::AE, &ae}, {Length::DB, &db}, {Length::EC, &ec}})
             if (auto f = lengthText(n[label], *value); !f.empty())
-                return "Label8(" + std::to_string(label) + "): " + f;
-        SOAK_REQUIRE(n[2].Caption == "9" && n[3].Caption == "6", n[2].Caption << ", " << n[3].Caption);
+                return "lengthNumbers[" + std::to_string(int(label)) + "]: " + f;
+        SOAK_REQUIRE(n[Length::AB].text == "9" && n[Length::AC].text == "6", n[Length::AB].text << ", " << n[Length::AC].text);
         SOAK_REQUIRE(ae >= 0 && ad == floorDiv(15 * ae + 5, 10), "AE " << ae << " AD " << ad);
         // DB and EC are recomputed by "長さ２" and the drag only, so they hold while shown.
-        if (n[4].Visible || freshLengths)
+        if (n[Length::DB].visible || freshLengths)
             SOAK_REQUIRE(db == 90 - ad && ec == 60 - ae,
                          "AD " << ad << " DB " << db << " AE " << ae << " EC " << ec);
-        if (n[1].Visible || freshLengths) {
-            const double ex = double(de.X2) - s.Ax, ey = double(de.Y2) - s.Ay;
+        if (n[Length::AE].visible || freshLengths) {
+            const double ex = double(de.x2) - s.a.x, ey = double(de.y2) - s.a.y;
             const int measured = int(std::floor(std::sqrt(ex * ex + ey * ey) / 7 + 0.5));
-            SOAK_REQUIRE(ae == measured, "AE " << ae << " for E at " << de.X2 << ", " << de.Y2);
-            const double left = (double(s.Ax) + de.X1) / 2 - (n[0].Caption.find('.') == std::string::npos ? 33 : 58);
-            SOAK_REQUIRE(near(n[0].Left, left) && near(n[0].Top, (double(s.Ay) + de.Y1) / 2 - 20),
-                         "AD at " << n[0].Left << ", " << n[0].Top);
-            SOAK_REQUIRE(near(n[1].Left, (double(s.Ax) + de.X2) / 2 + 5) &&
-                             near(n[1].Top, (double(s.Ay) + de.Y2) / 2 - 20),
-                         "AE at " << n[1].Left << ", " << n[1].Top);
+            SOAK_REQUIRE(ae == measured, "AE " << ae << " for E at " << de.x2 << ", " << de.y2);
+            const Label& nad = n[Length::AD];
+            const Label& nae = n[Length::AE];
+            const double left = (double(s.a.x) + de.x1) / 2 - (nad.text.find('.') == std::string::npos ? 33 : 58);
+            SOAK_REQUIRE(near(nad.left, left) && near(nad.top, (double(s.a.y) + de.y1) / 2 - 20),
+                         "AD at " << nad.left << ", " << nad.top);
+            SOAK_REQUIRE(near(nae.left, (double(s.a.x) + de.x2) / 2 + 5) &&
+                             near(nae.top, (double(s.a.y) + de.y2) / 2 - 20),
+                         "AE at " << nae.left << ", " << nae.top);
         }
 
         // The flags and what each one enables.
-        SOAK_REQUIRE(s.dragMode >= 0 && s.dragMode <= 3, s.dragMode);
-        for (auto flag : {s.dfShown, s.bgShown, s.memoMode, s.penDown})
-            SOAK_REQUIRE(flag == 0 || flag == 1, "flag " << flag);
-        SOAK_REQUIRE(s.penDown == 0 || s.memoMode == 1, "pen down outside memo mode");
-        SOAK_REQUIRE(s.dragMode == 0 || s.memoMode == 0, "drag " << s.dragMode << " in memo mode");
-        SOAK_REQUIRE((s.dfShown == 0 && s.bgShown == 0) || de.Visible, "construction without DE");
-        SOAK_REQUIRE(c.Command1.Enabled && c.Command2.Enabled && c.Command5.Enabled && c.Command6.Enabled,
+        SOAK_REQUIRE(int(s.drag) >= 0 && int(s.drag) <= 3, s.drag);
+        SOAK_REQUIRE(!s.penDown || s.memoOn, "pen down outside memo mode");
+        SOAK_REQUIRE(s.drag == Drag::None || !s.memoOn, "drag " << s.drag << " in memo mode");
+        SOAK_REQUIRE((!s.fShown && !s.gShown) || de.visible, "construction without DE");
+        SOAK_REQUIRE(c.resetButton.enabled && c.quitButton.enabled && c.memoButton.enabled && c.segmentButton.enabled,
                      "an always-usable button disabled");
-        SOAK_REQUIRE(c.Command7.Enabled == (s.dfShown == 1), "Hint2 " << c.Command7.Enabled << " dfShown " << s.dfShown);
-        SOAK_REQUIRE(c.Command10.Enabled == (s.bgShown == 1), "Hint3 " << c.Command10.Enabled << " bgShown " << s.bgShown);
-        for (const auto* control : {&c.Command8, &c.Command3, &c.Command9, &c.Check1, &c.Check2})
-            SOAK_REQUIRE(control->Enabled == de.Visible, "Hint1/DF/BG/check boxes vs DE " << de.Visible);
-        for (const auto& entry : c.Option1)
-            SOAK_REQUIRE(entry.Enabled == (s.memoMode == 1), "palette vs memoMode " << s.memoMode);
-        SOAK_REQUIRE(c.Command4.Enabled == b.Line6[0].Visible, "Command4 vs DBF copy");
-        SOAK_REQUIRE(c.Command11.Enabled == b.Line9[0].Visible, "Command11 vs DBG copy");
-        for (const auto* box : {&c.Check1, &c.Check2})
-            SOAK_REQUIRE((box->Value == 0 || box->Value == 1) && (box->Enabled || box->Value == 0),
-                         "check box " << box->Value);
+        SOAK_REQUIRE(c.hint2Button.enabled == (s.fShown), "Hint2 " << c.hint2Button.enabled << " fShown " << s.fShown);
+        SOAK_REQUIRE(c.hint3Button.enabled == (s.gShown), "Hint3 " << c.hint3Button.enabled << " gShown " << s.gShown);
+        for (const auto* control : {&c.hint1Button, &c.constructFButton, &c.constructGButton, &c.wholeLengthsBox, &c.partLengthsBox})
+            SOAK_REQUIRE(control->enabled == de.visible, "Hint1/DF/BG/check boxes vs DE " << de.visible);
+        for (const auto& entry : c.penOptions)
+            SOAK_REQUIRE(entry.enabled == (s.memoOn), "palette vs memoOn " << s.memoOn);
+        SOAK_REQUIRE(c.eraseDbfCopyButton.enabled == b.dbfCopy.sides[0].visible, "eraseDbfCopyButton vs DBF copy");
+        SOAK_REQUIRE(c.eraseDbgCopyButton.enabled == b.dbgCopy.sides[0].visible, "eraseDbgCopyButton vs DBG copy");
+        for (const auto* box : {&c.wholeLengthsBox, &c.partLengthsBox})
+            SOAK_REQUIRE(box->enabled || !box->checked, "check box " << box->checked);
         int selected = 0;
-        for (const auto& entry : c.Option1)
-            selected += entry.Value == 1;
+        for (const auto& entry : c.penOptions)
+            selected += entry.checked;
         SOAK_REQUIRE(selected == 1, selected << " palette entries selected");
         static constexpr std::array<std::pair<int, int>, 8> pens{
             {{12, 3}, {14, 3}, {9, 3}, {2, 10}, {12, 6}, {14, 6}, {9, 6}, {2, 20}}};
-        const auto pen = pens[std::size_t(c.selectedOption())];
-        SOAK_REQUIRE(s.penColor == pen.first && l.gamen.DrawWidth == pen.second,
-                     "pen " << s.penColor << "/" << l.gamen.DrawWidth << " for entry " << c.selectedOption());
-        SOAK_REQUIRE(de.BorderColor == lesson::QBColor(s.dragMode == 1 ? 13 : 12), "DE colour, dragMode " << s.dragMode);
+        const auto colourText = [](lesson::Colour c) {
+            return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+        };
+        const auto pen = pens[std::size_t(c.selectedPen())];
+        SOAK_REQUIRE(s.penColour == lesson::paletteColour(pen.first) && l.canvas.drawWidth == pen.second,
+                     "pen " << colourText(s.penColour) << "/" << l.canvas.drawWidth << " for entry " << c.selectedPen());
+        SOAK_REQUIRE(de.colour == lesson::paletteColour(s.drag == Drag::SegmentDE ? 13 : 12), "DE colour, drag " << s.drag);
 
         // Shapes shown together.
-        for (const auto* shape : {&b.Line3[0], &b.Line3[1], &b.Line3[2], &b.Line3[3]})
-            SOAK_REQUIRE(shape->Visible == de.Visible, "a parallel mark vs DE");
-        SOAK_REQUIRE(b.Label3[1].Visible == de.Visible && b.Label3[2].Visible == de.Visible, "D, E vs DE");
-        SOAK_REQUIRE(b.Line2[0].Visible == b.Line2[2].Visible && (!b.Line2[0].Visible || de.Visible), "Hint1");
-        const bool df = s.dfShown == 1, bg = s.bgShown == 1;
-        SOAK_REQUIRE(b.Label4.Visible == df && b.Line4[2].Visible == df, "F vs dfShown");
-        SOAK_REQUIRE(b.Label7.Visible == bg && b.Line4[4].Visible == bg && b.Line2[3].Visible == bg, "G vs bgShown");
-        for (int i = 0; i < 4; ++i) {
-            SOAK_REQUIRE(b.Line5[i].Visible == df, "mark on DF vs dfShown");
-            SOAK_REQUIRE(b.Line5[8 + i].Visible == bg, "mark on BG vs bgShown");
-            SOAK_REQUIRE(b.Line5[4 + i].Visible == b.Line5[4].Visible && (!b.Line5[4].Visible || df || bg),
-                         "mark on CA");
+        for (const auto* shape : {&b.parallelArrows[Arrow::BcLower], &b.parallelArrows[Arrow::BcUpper], &b.parallelArrows[Arrow::DeLower], &b.parallelArrows[Arrow::DeUpper]})
+            SOAK_REQUIRE(shape->visible == de.visible, "a parallel mark vs DE");
+        SOAK_REQUIRE(b.deLetters[DeEnd::D].visible == de.visible && b.deLetters[DeEnd::E].visible == de.visible, "D, E vs DE");
+        SOAK_REQUIRE(b.hintAd.visible == b.hintEa.visible && (!b.hintAd.visible || de.visible), "Hint1");
+        const bool df = s.fShown, bg = s.gShown;
+        SOAK_REQUIRE(b.letterF.visible == df && b.dbfDbgSides[DbfDbgSide::FD].visible == df, "F vs fShown");
+        SOAK_REQUIRE(b.letterG.visible == bg && b.dbfDbgSides[DbfDbgSide::GB].visible == bg && b.thickDg.visible == bg, "G vs gShown");
+        const auto& onCa = b.doubleArrows[DoubleArrow::OnCa];
+        for (std::size_t i = 0; i < 4; ++i) {
+            SOAK_REQUIRE(b.doubleArrows[DoubleArrow::OnDf][i].visible == df, "mark on DF vs fShown");
+            SOAK_REQUIRE(b.doubleArrows[DoubleArrow::OnBg][i].visible == bg, "mark on BG vs gShown");
+            SOAK_REQUIRE(onCa[i].visible == onCa[0].visible && (!onCa[0].visible || df || bg), "mark on CA");
         }
-        SOAK_REQUIRE((!b.Line4[1].Visible || df) && (!b.Line4[3].Visible || bg), "hint 2 or 3 without F or G");
-        SOAK_REQUIRE(!b.Line4[0].Visible || b.Line4[1].Visible || b.Line4[3].Visible, "DB alone");
-        const bool one = c.Check1.Value == 1, two = c.Check2.Value == 1;
-        SOAK_REQUIRE(n[2].Visible == one && n[3].Visible == one && n[4].Visible == two && n[5].Visible == two &&
-                         n[0].Visible == (one || two) && n[1].Visible == (one || two),
+        SOAK_REQUIRE((!b.dbfDbgSides[DbfDbgSide::BF].visible || df) && (!b.dbfDbgSides[DbfDbgSide::DG].visible || bg), "hint 2 or 3 without F or G");
+        SOAK_REQUIRE(!b.dbfDbgSides[DbfDbgSide::DB].visible || b.dbfDbgSides[DbfDbgSide::BF].visible || b.dbfDbgSides[DbfDbgSide::DG].visible, "DB alone");
+        const bool one = c.wholeLengthsBox.checked, two = c.partLengthsBox.checked;
+        SOAK_REQUIRE(n[Length::AB].visible == one && n[Length::AC].visible == one && n[Length::DB].visible == two &&
+                         n[Length::EC].visible == two && n[Length::AD].visible == (one || two) &&
+                         n[Length::AE].visible == (one || two),
                      "length labels vs check boxes " << one << two);
-        for (const auto& brace : b.Line7)
-            SOAK_REQUIRE(brace.Visible == one, "brace vs 長さ１");
+        for (const auto& brace : b.braces)
+            SOAK_REQUIRE(brace.visible == one, "brace vs 長さ１");
         for (int i = 0; i < 3; ++i) {
-            SOAK_REQUIRE(b.Line6[i].Visible == b.Line6[0].Visible && b.Label5[i].Visible == b.Line6[0].Visible,
+            SOAK_REQUIRE(b.dbfCopy.sides[i].visible == b.dbfCopy.sides[0].visible && b.dbfCopy.letters[i].visible == b.dbfCopy.sides[0].visible,
                          "DBF copy partly shown");
-            SOAK_REQUIRE(b.Line9[i].Visible == b.Line9[0].Visible && b.Label9[i].Visible == b.Line9[0].Visible,
+            SOAK_REQUIRE(b.dbgCopy.sides[i].visible == b.dbgCopy.sides[0].visible && b.dbgCopy.letters[i].visible == b.dbgCopy.sides[0].visible,
                          "DBG copy partly shown");
         }
 
         // Shapes that follow DE.
-        if (de.Visible) {
-            const double mx = (double(de.X1) + de.X2) / 2;
-            for (int i : {2, 3})
-                SOAK_REQUIRE(near(b.Line3[i].X1, mx) && b.Line3[i].Y1 == de.Y1 &&
-                                 near(b.Line3[i].X2, mx - 20) && near(b.Line3[i].Y2, de.Y1 + (i == 2 ? 10 : -10)),
-                             "mark on DE " << ends(b.Line3[i]) << " for DE " << ends(de));
-            SOAK_REQUIRE(near(b.Label3[1].Left, de.X1 - 20.0) && near(b.Label3[1].Top, de.Y1 - 35.0) &&
-                             near(b.Label3[2].Left, de.X2 + 5.0) && near(b.Label3[2].Top, de.Y2 - 35.0),
+        if (de.visible) {
+            const double mx = (double(de.x1) + de.x2) / 2;
+            for (Arrow i : {Arrow::DeLower, Arrow::DeUpper}) {
+                const Line& stroke = b.parallelArrows[i];
+                SOAK_REQUIRE(near(stroke.x1, mx) && stroke.y1 == de.y1 && near(stroke.x2, mx - 20) &&
+                                 near(stroke.y2, de.y1 + (i == Arrow::DeLower ? 10 : -10)),
+                             "mark on DE " << ends(stroke) << " for DE " << ends(de));
+            }
+            SOAK_REQUIRE(near(b.deLetters[DeEnd::D].left, de.x1 - 20.0) && near(b.deLetters[DeEnd::D].top, de.y1 - 35.0) &&
+                             near(b.deLetters[DeEnd::E].left, de.x2 + 5.0) && near(b.deLetters[DeEnd::E].top, de.y2 - 35.0),
                          "letters D, E off DE " << ends(de));
         }
-        if (b.Line2[0].Visible)
-            SOAK_REQUIRE(startsAt(b.Line2[0], 600, 167) && endsAt(b.Line2[0], de.X1, de.Y1) &&
-                             startsAt(b.Line2[2], de.X2, de.Y2) && endsAt(b.Line2[2], 600, 167),
-                         "AD " << ends(b.Line2[0]) << " EA " << ends(b.Line2[2]) << " DE " << ends(de));
-        const double shift = (600.0 - 676) * (580 - double(de.Y1)) / (167.0 - 580);
+        if (b.hintAd.visible)
+            SOAK_REQUIRE(startsAt(b.hintAd, 600, 167) && endsAt(b.hintAd, de.x1, de.y1) &&
+                             startsAt(b.hintEa, de.x2, de.y2) && endsAt(b.hintEa, 600, 167),
+                         "AD " << ends(b.hintAd) << " EA " << ends(b.hintEa) << " DE " << ends(de));
+        const double shift = (600.0 - 676) * (580 - double(de.y1)) / (167.0 - 580);
         if (df || bg)
-            SOAK_REQUIRE(startsAt(b.Line4[0], de.X1, de.Y1) && endsAt(b.Line4[0], 124, 580), "DB " << ends(b.Line4[0]));
+            SOAK_REQUIRE(startsAt(b.dbfDbgSides[DbfDbgSide::DB], de.x1, de.y1) && endsAt(b.dbfDbgSides[DbfDbgSide::DB], 124, 580), "DB " << ends(b.dbfDbgSides[DbfDbgSide::DB]));
         if (df) {
-            const Line& bf = b.Line4[1];
-            SOAK_REQUIRE(startsAt(bf, 124, 580) && bf.Y2 == 580 && near(bf.X2, de.X1 + shift),
+            const Line& bf = b.dbfDbgSides[DbfDbgSide::BF];
+            SOAK_REQUIRE(startsAt(bf, 124, 580) && bf.y2 == 580 && near(bf.x2, de.x1 + shift),
                          "BF " << ends(bf) << " for DE " << ends(de));
-            SOAK_REQUIRE(startsAt(b.Line4[2], bf.X2, 580) && endsAt(b.Line4[2], de.X1, de.Y1), "FD " << ends(b.Line4[2]));
-            SOAK_REQUIRE(b.Label4.Left == bf.X2 && b.Label4.Top == 585, "F at " << b.Label4.Left << ", " << b.Label4.Top);
-            SOAK_REQUIRE(near(b.Line5[0].X1, (double(bf.X2) + de.X1) / 2) && near(b.Line5[0].Y1, (580.0 + de.Y1) / 2),
-                         "mark on DF " << ends(b.Line5[0]));
+            SOAK_REQUIRE(startsAt(b.dbfDbgSides[DbfDbgSide::FD], bf.x2, 580) && endsAt(b.dbfDbgSides[DbfDbgSide::FD], de.x1, de.y1), "FD " << ends(b.dbfDbgSides[DbfDbgSide::FD]));
+            SOAK_REQUIRE(b.letterF.left == bf.x2 && b.letterF.top == 585, "F at " << b.letterF.left << ", " << b.letterF.top);
+            SOAK_REQUIRE(near(b.doubleArrows[DoubleArrow::OnDf][0].x1, (double(bf.x2) + de.x1) / 2) && near(b.doubleArrows[DoubleArrow::OnDf][0].y1, (580.0 + de.y1) / 2),
+                         "mark on DF " << ends(b.doubleArrows[DoubleArrow::OnDf][0]));
         }
         if (bg) {
-            const Line& dg = b.Line4[3];
-            SOAK_REQUIRE(startsAt(dg, de.X1, de.Y1) && dg.Y2 == de.Y1 && near(dg.X2, 124 - shift),
+            const Line& dg = b.dbfDbgSides[DbfDbgSide::DG];
+            SOAK_REQUIRE(startsAt(dg, de.x1, de.y1) && dg.y2 == de.y1 && near(dg.x2, 124 - shift),
                          "DG " << ends(dg) << " for DE " << ends(de));
-            SOAK_REQUIRE(startsAt(b.Line4[4], dg.X2, dg.Y2) && endsAt(b.Line4[4], 124, 580), "GB " << ends(b.Line4[4]));
-            SOAK_REQUIRE(same(b.Line2[3], dg), "thick DG " << ends(b.Line2[3]) << " vs " << ends(dg));
-            SOAK_REQUIRE(near(b.Label7.Left, dg.X2 - 40.0) && near(b.Label7.Top, dg.Y2 - 15.0),
-                         "G at " << b.Label7.Left << ", " << b.Label7.Top);
+            SOAK_REQUIRE(startsAt(b.dbfDbgSides[DbfDbgSide::GB], dg.x2, dg.y2) && endsAt(b.dbfDbgSides[DbfDbgSide::GB], 124, 580), "GB " << ends(b.dbfDbgSides[DbfDbgSide::GB]));
+            SOAK_REQUIRE(same(b.thickDg, dg), "thick DG " << ends(b.thickDg) << " vs " << ends(dg));
+            SOAK_REQUIRE(near(b.letterG.left, dg.x2 - 40.0) && near(b.letterG.top, dg.y2 - 15.0),
+                         "G at " << b.letterG.left << ", " << b.letterG.top);
         }
 
         // Copies stay whole triangles however they are dragged.
-        const auto& f = b.Line6;
-        SOAK_REQUIRE(startsAt(f[1], f[0].X2, f[0].Y2) && startsAt(f[2], f[1].X2, f[1].Y2) &&
-                         endsAt(f[2], f[0].X1, f[0].Y1) && f[1].Y1 == f[1].Y2,
+        const auto& f = b.dbfCopy.sides;
+        SOAK_REQUIRE(startsAt(f[1], f[0].x2, f[0].y2) && startsAt(f[2], f[1].x2, f[1].y2) &&
+                         endsAt(f[2], f[0].x1, f[0].y1) && f[1].y1 == f[1].y2,
                      "DBF copy " << ends(f[0]) << ends(f[1]) << ends(f[2]));
-        const auto& g = b.Line9;
-        SOAK_REQUIRE(startsAt(g[1], g[0].X1, g[0].Y1) && startsAt(g[2], g[1].X2, g[1].Y2) &&
-                         endsAt(g[2], g[0].X2, g[0].Y2) && g[1].Y1 == g[1].Y2,
+        const auto& g = b.dbgCopy.sides;
+        SOAK_REQUIRE(startsAt(g[1], g[0].x1, g[0].y1) && startsAt(g[2], g[1].x2, g[1].y2) &&
+                         endsAt(g[2], g[0].x2, g[0].y2) && g[1].y1 == g[1].y2,
                      "DBG copy " << ends(g[0]) << ends(g[1]) << ends(g[2]));
         return {};
     }
@@ -608,9 +633,9 @@ private:
         const std::less<const void*> before;
         lesson::forEachShape(b, [&](const auto& shape) {
             const void* p = &shape;
-            const bool line1 = !before(p, &b.Line1.items.front()) && !before(&b.Line1.items.back(), p);
-            const bool label2 = !before(p, &b.Label2.items.front()) && !before(&b.Label2.items.back(), p);
-            if (shape.Visible && !line1 && !label2)
+            const bool line1 = !before(p, &b.sides.items.front()) && !before(&b.sides.items.back(), p);
+            const bool label2 = !before(p, &b.vertexLetters.items.front()) && !before(&b.vertexLetters.items.back(), p);
+            if (shape.visible && !line1 && !label2)
                 ok = false;
         });
         return ok;
@@ -623,108 +648,108 @@ private:
         const auto& s = l.state;
         const auto& was = b_.state;
         const Clickable* clicked = e.kind == Kind::Click ? &kClickables[std::size_t(e.code)] : nullptr;
-        const bool reset = (clicked && (clicked->name == "Command1" || (clicked->name == "Command6" && b_.deVisible))) ||
-                           (e.kind == Kind::Down && e.code == lesson::kRightButton);
+        const bool reset = (clicked && (clicked->name == "resetButton" || (clicked->name == "segmentButton" && b_.deVisible))) ||
+                           (e.kind == Kind::Down && e.code == kRight);
         if (reset) {
             SOAK_REQUIRE(initialScreenShapes(b), "more than triangle ABC shown after the initial screen");
-            SOAK_REQUIRE(s.dragMode == 0 && s.dfShown == 0 && s.bgShown == 0 && s.memoMode == 0 && s.penDown == 0,
+            SOAK_REQUIRE(s.drag == Drag::None && !s.fShown && !s.gShown && !s.memoOn && !s.penDown,
                          "modes left on by the initial screen");
-            SOAK_REQUIRE(l.controls.Check1.Value == 0 && l.controls.Check2.Value == 0, "check box left on");
-            SOAK_REQUIRE(s.penColor == was.penColor && l.gamen.DrawWidth == b_.drawWidth &&
-                             l.controls.selectedOption() == b_.controls.selectedOption(),
+            SOAK_REQUIRE(!l.controls.wholeLengthsBox.checked && !l.controls.partLengthsBox.checked, "check box left on");
+            SOAK_REQUIRE(s.penColour == was.penColour && l.canvas.drawWidth == b_.drawWidth &&
+                             l.controls.selectedPen() == b_.controls.selectedPen(),
                          "pen changed by the initial screen");
             if (picture_)
                 SOAK_REQUIRE(picture_->clears == b_.clears + 1 && picture_->segments == 0, "picture not cleared");
         }
         if (picture_ && !reset) {
-            const bool draws = e.kind == Kind::Move && was.memoMode == 1 && was.penDown == 1;
+            const bool draws = e.kind == Kind::Move && was.memoOn && was.penDown;
             SOAK_REQUIRE(picture_->clears == b_.clears, "picture cleared");
             SOAK_REQUIRE(picture_->segments == b_.segments + (draws ? 1 : 0),
                          "memo segments " << b_.segments << " -> " << picture_->segments);
             const auto& seg = picture_->last;
             if (draws)
                 SOAK_REQUIRE(seg.x1 == was.lastX && seg.y1 == was.lastY && seg.x2 == e.x && seg.y2 == e.y &&
-                                 seg.colour == lesson::QBColor(was.penColor) && seg.width == b_.drawWidth,
+                                 seg.colour == was.penColour && seg.width == b_.drawWidth,
                              "stroke (" << seg.x1 << ", " << seg.y1 << ")-(" << seg.x2 << ", " << seg.y2 << ")");
         }
 
         switch (e.kind) {
         case Kind::Up:
-            SOAK_REQUIRE(s.dragMode == 0 && s.penDown == 0, "after release dragMode " << s.dragMode << " penDown " << s.penDown);
+            SOAK_REQUIRE(s.drag == Drag::None && !s.penDown, "after release drag " << s.drag << " penDown " << s.penDown);
             SOAK_REQUIRE(s.lastX == was.lastX && s.lastY == was.lastY, "release stored the position");
             break;
         case Kind::Down: {
             SOAK_REQUIRE(s.lastX == e.x && s.lastY == e.y, "press not stored");
-            if (e.code != lesson::kLeftButton)
-                SOAK_REQUIRE(s.dragMode == (e.code == lesson::kRightButton ? 0 : was.dragMode), "dragMode " << s.dragMode);
-            if (e.code == lesson::kLeftButton && was.memoMode == 1)
-                SOAK_REQUIRE(s.penDown == 1 && s.dragMode == was.dragMode, "pen not down");
-            if (e.code == lesson::kLeftButton && was.memoMode == 0) {
-                const float h = b_.de.Y1;
-                int expected = float(h - 20) <= e.y && e.y < float(h + 20) ? 1 : was.dragMode;
-                const auto& src = b_.line4;
+            if (e.code != kLeft)
+                SOAK_REQUIRE(s.drag == (e.code == kRight ? Drag::None : was.drag), "drag " << s.drag);
+            if (e.code == kLeft && was.memoOn)
+                SOAK_REQUIRE(s.penDown && s.drag == was.drag, "pen not down");
+            if (e.code == kLeft && !was.memoOn) {
+                const float h = b_.de.y1;
+                Drag expected = float(h - 20) <= e.y && e.y < float(h + 20) ? Drag::SegmentDE : was.drag;
+                const auto& src = b_.dbfDbgSides;
                 if (float(h + 30) <= e.y && e.y < float(580 - 30)) {
-                    const float m = float((double(src[0].X2) + src[0].X1) / 2);
-                    if (m <= e.x && e.x < src[1].X2 && was.dfShown == 1)
-                        expected = 2;
-                    else if (src[3].X2 <= e.x && e.x < m && was.bgShown == 1)
-                        expected = 3;
+                    const float m = float((double(src[DbfDbgSide::DB].x2) + src[DbfDbgSide::DB].x1) / 2);
+                    if (m <= e.x && e.x < src[DbfDbgSide::BF].x2 && was.fShown)
+                        expected = Drag::DbfCopy;
+                    else if (src[DbfDbgSide::DG].x2 <= e.x && e.x < m && was.gShown)
+                        expected = Drag::DbgCopy;
                 }
-                SOAK_REQUIRE(s.dragMode == expected, "dragMode " << s.dragMode << ", expected " << expected);
-                if (expected == 2)
-                    for (int i = 0; i < 3; ++i)
-                        SOAK_REQUIRE(same(b.Line6[i], b.Line4[i]) && b.Line6[i].Visible, "DBF copy lifted as " << ends(b.Line6[i]));
-                if (expected == 3)
-                    for (auto [i, j] : {std::pair{0, 0}, {1, 3}, {2, 4}})
-                        SOAK_REQUIRE(same(b.Line9[i], b.Line4[j]) && b.Line9[i].Visible, "DBG copy lifted as " << ends(b.Line9[i]));
+                SOAK_REQUIRE(s.drag == expected, "drag " << s.drag << ", expected " << expected);
+                if (expected == Drag::DbfCopy)
+                    for (auto [i, j] : {std::pair{0, DbfDbgSide::DB}, {1, DbfDbgSide::BF}, {2, DbfDbgSide::FD}})
+                        SOAK_REQUIRE(same(b.dbfCopy.sides[std::size_t(i)], b.dbfDbgSides[j]) && b.dbfCopy.sides[std::size_t(i)].visible, "DBF copy lifted as " << ends(b.dbfCopy.sides[std::size_t(i)]));
+                if (expected == Drag::DbgCopy)
+                    for (auto [i, j] : {std::pair{0, DbfDbgSide::DB}, {1, DbfDbgSide::DG}, {2, DbfDbgSide::GB}})
+                        SOAK_REQUIRE(same(b.dbgCopy.sides[std::size_t(i)], b.dbfDbgSides[j]) && b.dbgCopy.sides[std::size_t(i)].visible, "DBG copy lifted as " << ends(b.dbgCopy.sides[std::size_t(i)]));
             }
             break;
         }
         case Kind::Move:
-            if (was.memoMode == 0 && was.dragMode == 0) {
-                SOAK_REQUIRE(s == was && same(b.Line2[1], b_.de), "a move with nothing held changed the lesson");
+            if (!was.memoOn && was.drag == Drag::None) {
+                SOAK_REQUIRE(s == was && same(b.de, b_.de), "a move with nothing held changed the lesson");
                 break;
             }
             SOAK_REQUIRE(s.lastX == e.x && s.lastY == e.y, "move not stored");
-            if (was.memoMode == 0 && was.dragMode == 1)
-                SOAK_REQUIRE(b.Line2[1].Y1 == float(b_.de.Y1 + (double(e.y) - was.lastY)),
-                             "DE moved to " << b.Line2[1].Y1 << " from " << b_.de.Y1);
+            if (!was.memoOn && was.drag == Drag::SegmentDE)
+                SOAK_REQUIRE(b.de.y1 == float(b_.de.y1 + (double(e.y) - was.lastY)),
+                             "DE moved to " << b.de.y1 << " from " << b_.de.y1);
             break;
         case Kind::Click:
-            if (clicked->name == "Command3")
-                SOAK_REQUIRE(s.dfShown == 1 - was.dfShown, "ＤＦ did not toggle");
-            if (clicked->name == "Command9")
-                SOAK_REQUIRE(s.bgShown == 1 - was.bgShown, "ＢＧ did not toggle");
-            if (clicked->name == "Command5")
-                SOAK_REQUIRE(s.memoMode == 1 - was.memoMode, "メモ did not toggle");
-            if (clicked->name == "Command8")
-                SOAK_REQUIRE(b.Line2[0].Visible != b_.hint1, "Hint1 did not toggle");
-            if (clicked->name == "Command7")
-                SOAK_REQUIRE(b.Line4[1].Visible != b_.line4[1].Visible, "Hint2 did not toggle");
-            if (clicked->name == "Command10")
-                SOAK_REQUIRE(b.Line4[3].Visible != b_.line4[3].Visible, "Hint3 did not toggle");
-            if (clicked->name == "Command4")
-                SOAK_REQUIRE(!b.Line6[0].Visible, "DBF copy not erased");
-            if (clicked->name == "Command11")
-                SOAK_REQUIRE(!b.Line9[0].Visible, "DBG copy not erased");
-            if (clicked->name == "Option1")
-                SOAK_REQUIRE(l.controls.selectedOption() == clicked->index && s.memoMode == 1 && s.penDown == was.penDown,
+            if (clicked->name == "constructFButton")
+                SOAK_REQUIRE(s.fShown != was.fShown, "ＤＦ did not toggle");
+            if (clicked->name == "constructGButton")
+                SOAK_REQUIRE(s.gShown != was.gShown, "ＢＧ did not toggle");
+            if (clicked->name == "memoButton")
+                SOAK_REQUIRE(s.memoOn != was.memoOn, "メモ did not toggle");
+            if (clicked->name == "hint1Button")
+                SOAK_REQUIRE(b.hintAd.visible != b_.hint1, "Hint1 did not toggle");
+            if (clicked->name == "hint2Button")
+                SOAK_REQUIRE(b.dbfDbgSides[DbfDbgSide::BF].visible != b_.dbfDbgSides[DbfDbgSide::BF].visible, "Hint2 did not toggle");
+            if (clicked->name == "hint3Button")
+                SOAK_REQUIRE(b.dbfDbgSides[DbfDbgSide::DG].visible != b_.dbfDbgSides[DbfDbgSide::DG].visible, "Hint3 did not toggle");
+            if (clicked->name == "eraseDbfCopyButton")
+                SOAK_REQUIRE(!b.dbfCopy.sides[0].visible, "DBF copy not erased");
+            if (clicked->name == "eraseDbgCopyButton")
+                SOAK_REQUIRE(!b.dbgCopy.sides[0].visible, "DBG copy not erased");
+            if (clicked->name == "penOptions")
+                SOAK_REQUIRE(l.controls.selectedPen() == clicked->index && s.memoOn && s.penDown == was.penDown,
                              "palette entry " << clicked->index);
             break;
         }
 
         // A copy moves only while it is dragged, by the pointer's movement.
-        const bool dragsF = e.kind == Kind::Move && was.memoMode == 0 && was.dragMode == 2;
-        const bool dragsG = e.kind == Kind::Move && was.memoMode == 0 && was.dragMode == 3;
-        const bool lifted = e.kind == Kind::Down && s.dragMode >= 2;
+        const bool dragsF = e.kind == Kind::Move && !was.memoOn && was.drag == Drag::DbfCopy;
+        const bool dragsG = e.kind == Kind::Move && !was.memoOn && was.drag == Drag::DbgCopy;
+        const bool lifted = e.kind == Kind::Down && (s.drag == Drag::DbfCopy || s.drag == Drag::DbgCopy);
         const double dx = double(e.x) - was.lastX, dy = double(e.y) - was.lastY;
-        for (auto [copy, old, drags] : {std::tuple{&b.Line6, &b_.line6, dragsF}, {&b.Line9, &b_.line9, dragsG}}) {
+        for (auto [copy, old, drags] : {std::tuple{&b.dbfCopy.sides, &b_.dbfCopy, dragsF}, {&b.dbgCopy.sides, &b_.dbgCopy, dragsG}}) {
             for (int i = 0; i < 3 && !lifted; ++i) {
-                const Line& now = (*copy)[i];
-                const Line& then = (*old)[i];
+                const Line& now = (*copy)[std::size_t(i)];
+                const Line& then = (*old)[std::size_t(i)];
                 if (drags)
-                    SOAK_REQUIRE(near(now.X1, then.X1 + dx) && near(now.Y1, then.Y1 + dy) &&
-                                     near(now.X2, then.X2 + dx) && near(now.Y2, then.Y2 + dy),
+                    SOAK_REQUIRE(near(now.x1, then.x1 + dx) && near(now.y1, then.y1 + dy) &&
+                                     near(now.x2, then.x2 + dx) && near(now.y2, then.y2 + dy),
                                  "copy dragged from " << ends(then) << " to " << ends(now) << " by " << dx << ", " << dy);
                 else
                     SOAK_REQUIRE(same(now, then), "copy moved from " << ends(then) << " to " << ends(now));
@@ -752,7 +777,7 @@ inline std::optional<Failure> replay(std::span<const Event> events, bool* possib
 {
     CountingPicture picture;
     Lesson l(picture);
-    l.Form1_Load();
+    l.load();
     Checker checker(l, &picture);
     Mouse mouse;
     if (possible)

@@ -23,16 +23,16 @@ struct Coverage {
     void count(const lesson::Lesson& l, const lesson::LessonState& was, const soak::Event& e)
     {
         const auto& s = l.state;
-        const bool move = e.kind == soak::Kind::Move && was.memoMode == 0;
-        deSteps += move && was.dragMode == 1;
-        copySteps += move && was.dragMode >= 2;
-        lifts += e.kind == soak::Kind::Down && s.dragMode >= 2;
+        const bool move = e.kind == soak::Kind::Move && !was.memoOn;
+        deSteps += move && was.drag == soak::Drag::SegmentDE;
+        copySteps += move && (was.drag == soak::Drag::DbfCopy || was.drag == soak::Drag::DbgCopy);
+        lifts += e.kind == soak::Kind::Down && (s.drag == soak::Drag::DbfCopy || s.drag == soak::Drag::DbgCopy);
         clicks += e.kind == soak::Kind::Click;
-        resets += e.kind == soak::Kind::Down && e.code == lesson::kRightButton;
-        bothConstructions += s.dfShown == 1 && s.bgShown == 1;
-        aboveA += l.board.Line2[1].Visible && l.board.Line2[1].Y1 < 167;
-        belowBC += l.board.Line2[1].Visible && l.board.Line2[1].Y1 > 580;
-        lengthsShown += l.controls.Check1.Value == 1 && l.controls.Check2.Value == 1;
+        resets += e.kind == soak::Kind::Down && e.code == soak::kRight;
+        bothConstructions += s.fShown && s.gShown;
+        aboveA += l.board.de.visible && l.board.de.y1 < 167;
+        belowBC += l.board.de.visible && l.board.de.y1 > 580;
+        lengthsShown += l.controls.wholeLengthsBox.checked && l.controls.partLengthsBox.checked;
     }
 };
 
@@ -61,7 +61,7 @@ TEST(Soak, RandomEventSequencesKeepEveryInvariant)
 
     soak::CountingPicture picture;
     lesson::Lesson l(picture);
-    l.Form1_Load();
+    l.load();
     soak::Checker checker(l, &picture);
     soak::Mouse mouse;
     soak::Generator generator(seed, false);
@@ -104,7 +104,7 @@ TEST(Soak, TheSameSeedGivesTheSameRun)
     auto run = [](std::uint64_t seed) {
         soak::CountingPicture picture;
         lesson::Lesson l(picture);
-        l.Form1_Load();
+        l.load();
         soak::Mouse mouse;
         soak::Generator generator(seed, false);
         std::vector<soak::Event> events;

@@ -10,10 +10,10 @@ namespace {
 // Every control that can be enabled or checked, in the window's notation "Name" or "Name(i)".
 QStringList switchable()
 {
-    QStringList names{"Command1", "Command2", "Command3", "Command4", "Command5", "Command6",
-                      "Command7", "Command8", "Command9", "Command10", "Command11", "Check1", "Check2"};
+    QStringList names{"resetButton", "quitButton", "constructFButton", "eraseDbfCopyButton", "memoButton", "segmentButton",
+                      "hint2Button", "hint1Button", "constructGButton", "hint3Button", "eraseDbgCopyButton", "wholeLengthsBox", "partLengthsBox"};
     for (int i = 0; i < 8; ++i)
-        names << QStringLiteral("Option1(%1)").arg(i);
+        names << QStringLiteral("penOptions(%1)").arg(i);
     return names;
 }
 
@@ -25,10 +25,10 @@ QAbstractButton* byName(const fixture::Screen& screen, const QString& name)
     return qobject_cast<QAbstractButton*>(screen.control(base, m.hasMatch() ? m.captured(2).toInt() : -1));
 }
 
-const QStringList kAlways{"Command1", "Command2", "Command5", "Command6"};
-const QStringList kWithDE = kAlways + QStringList{"Check1", "Check2", "Command3", "Command8", "Command9"};
-const QStringList kPalette{"Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)",
-                           "Option1(4)", "Option1(5)", "Option1(6)", "Option1(7)"};
+const QStringList kAlways{"resetButton", "quitButton", "memoButton", "segmentButton"};
+const QStringList kWithDE = kAlways + QStringList{"wholeLengthsBox", "partLengthsBox", "constructFButton", "hint1Button", "constructGButton"};
+const QStringList kPalette{"penOptions(0)", "penOptions(1)", "penOptions(2)", "penOptions(3)",
+                           "penOptions(4)", "penOptions(5)", "penOptions(6)", "penOptions(7)"};
 
 QStringList sorted(QStringList list)
 {
@@ -47,36 +47,36 @@ private slots:
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QStringList>("enabled");
         QTest::addColumn<QStringList>("checked");
-        const QStringList red{"Option1(0)"};
+        const QStringList red{"penOptions(0)"};
 
         QTest::newRow("start") << QStringList{} << kAlways << red;
-        QTest::newRow("DE") << QStringList{"Command6"} << kWithDE << red;
-        QTest::newRow("DE twice") << QStringList{"Command6", "Command6"} << kAlways << red;
-        QTest::newRow("DF on") << QStringList{"Command6", "Command3"} << kWithDE + QStringList{"Command7"} << red;
-        QTest::newRow("DF on, off") << QStringList{"Command6", "Command3", "Command3"} << kWithDE << red;
-        QTest::newRow("BG on") << QStringList{"Command6", "Command9"} << kWithDE + QStringList{"Command10"} << red;
-        QTest::newRow("both on, DF off") << QStringList{"Command6", "Command3", "Command9", "Command3"}
-                                         << kWithDE + QStringList{"Command10"} << red;
+        QTest::newRow("DE") << QStringList{"segmentButton"} << kWithDE << red;
+        QTest::newRow("DE twice") << QStringList{"segmentButton", "segmentButton"} << kAlways << red;
+        QTest::newRow("DF on") << QStringList{"segmentButton", "constructFButton"} << kWithDE + QStringList{"hint2Button"} << red;
+        QTest::newRow("DF on, off") << QStringList{"segmentButton", "constructFButton", "constructFButton"} << kWithDE << red;
+        QTest::newRow("BG on") << QStringList{"segmentButton", "constructGButton"} << kWithDE + QStringList{"hint3Button"} << red;
+        QTest::newRow("both on, DF off") << QStringList{"segmentButton", "constructFButton", "constructGButton", "constructFButton"}
+                                         << kWithDE + QStringList{"hint3Button"} << red;
         QTest::newRow("both on, initial screen")
-            << QStringList{"Command6", "Command3", "Command9", "Command1"} << kAlways << red;
-        QTest::newRow("every hint") << QStringList{"Command6", "Command3", "Command9", "Command8", "Command7", "Command10"}
-                                    << kWithDE + QStringList{"Command7", "Command10"} << red;
-        QTest::newRow("length 1") << QStringList{"Command6", "Check1"} << kWithDE << red + QStringList{"Check1"};
-        QTest::newRow("both lengths") << QStringList{"Command6", "Check1", "Check2"} << kWithDE
-                                      << red + QStringList{"Check1", "Check2"};
-        QTest::newRow("length 1 on, off") << QStringList{"Command6", "Check1", "Check1"} << kWithDE << red;
-        QTest::newRow("both lengths, DE again") << QStringList{"Command6", "Check1", "Check2", "Command6"}
+            << QStringList{"segmentButton", "constructFButton", "constructGButton", "resetButton"} << kAlways << red;
+        QTest::newRow("every hint") << QStringList{"segmentButton", "constructFButton", "constructGButton", "hint1Button", "hint2Button", "hint3Button"}
+                                    << kWithDE + QStringList{"hint2Button", "hint3Button"} << red;
+        QTest::newRow("length 1") << QStringList{"segmentButton", "wholeLengthsBox"} << kWithDE << red + QStringList{"wholeLengthsBox"};
+        QTest::newRow("both lengths") << QStringList{"segmentButton", "wholeLengthsBox", "partLengthsBox"} << kWithDE
+                                      << red + QStringList{"wholeLengthsBox", "partLengthsBox"};
+        QTest::newRow("length 1 on, off") << QStringList{"segmentButton", "wholeLengthsBox", "wholeLengthsBox"} << kWithDE << red;
+        QTest::newRow("both lengths, DE again") << QStringList{"segmentButton", "wholeLengthsBox", "partLengthsBox", "segmentButton"}
                                                 << kAlways << red;
-        QTest::newRow("clicks on disabled controls") << QStringList{"Command7", "Command3", "Check1", "Command8", "Option1(5)"}
+        QTest::newRow("clicks on disabled controls") << QStringList{"hint2Button", "constructFButton", "wholeLengthsBox", "hint1Button", "penOptions(5)"}
                                                      << kAlways << red;
-        QTest::newRow("memo") << QStringList{"Command5"} << kAlways + kPalette << red;
-        QTest::newRow("memo twice") << QStringList{"Command5", "Command5"} << kAlways << red;
-        QTest::newRow("memo, thick blue") << QStringList{"Command5", "Option1(6)"} << kAlways + kPalette
-                                          << QStringList{"Option1(6)"};
+        QTest::newRow("memo") << QStringList{"memoButton"} << kAlways + kPalette << red;
+        QTest::newRow("memo twice") << QStringList{"memoButton", "memoButton"} << kAlways << red;
+        QTest::newRow("memo, thick blue") << QStringList{"memoButton", "penOptions(6)"} << kAlways + kPalette
+                                          << QStringList{"penOptions(6)"};
         QTest::newRow("thick blue survives the initial screen")
-            << QStringList{"Command5", "Option1(6)", "Command1"} << kAlways << QStringList{"Option1(6)"};
-        QTest::newRow("memo, then DE") << QStringList{"Command5", "Command6"} << kWithDE + kPalette << red;
-        QTest::newRow("memo, DE twice") << QStringList{"Command5", "Command6", "Command6"} << kAlways << red;
+            << QStringList{"memoButton", "penOptions(6)", "resetButton"} << kAlways << QStringList{"penOptions(6)"};
+        QTest::newRow("memo, then DE") << QStringList{"memoButton", "segmentButton"} << kWithDE + kPalette << red;
+        QTest::newRow("memo, DE twice") << QStringList{"memoButton", "segmentButton", "segmentButton"} << kAlways << red;
     }
 
     void enabling()
@@ -109,7 +109,7 @@ private slots:
         fixture::Screen screen;
         const QPointF D(283, 442), E(651, 442);
         const QImage before = screen.grab();
-        screen.click("Command6");
+        screen.click("segmentButton");
         const QImage after = screen.grab();
         for (double t : {0.05, 0.3, 0.7, 0.95}) {
             PROBE(before, screen.onSegment(before, D, E, t), fixture::kBoard);
@@ -138,7 +138,7 @@ private slots:
         QFETCH(QPointF, end);
         fixture::Screen screen;
         const QImage before = screen.grab();
-        screen.click("Command6");
+        screen.click("segmentButton");
         const QImage after = screen.grab();
         // Away from the tip, where the stroke lies on the board alone.
         for (double t : {0.55, 0.8}) {
@@ -153,9 +153,9 @@ private slots:
         QTest::addColumn<QPointF>("from");
         QTest::addColumn<QPointF>("to");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("FD") << "Command3" << QPointF(308.39, 580) << QPointF(283, 442) << fixture::kBlue;
-        QTest::newRow("GB") << "Command9" << QPointF(98.61, 442) << QPointF(124, 580) << fixture::kBlue;
-        QTest::newRow("thick DG") << "Command9" << QPointF(283, 442) << QPointF(98.61, 442) << fixture::kRed;
+        QTest::newRow("FD") << "constructFButton" << QPointF(308.39, 580) << QPointF(283, 442) << fixture::kBlue;
+        QTest::newRow("GB") << "constructGButton" << QPointF(98.61, 442) << QPointF(124, 580) << fixture::kBlue;
+        QTest::newRow("thick DG") << "constructGButton" << QPointF(283, 442) << QPointF(98.61, 442) << fixture::kRed;
     }
 
     void constructions()
@@ -165,7 +165,7 @@ private slots:
         QFETCH(QPointF, to);
         QFETCH(QColor, colour);
         fixture::Screen screen;
-        screen.click("Command6");
+        screen.click("segmentButton");
         const QImage before = screen.grab();
         screen.click(button.toStdString());
         const QImage shown = screen.grab();
@@ -183,13 +183,13 @@ private slots:
     void lengthAD()
     {
         fixture::Screen screen;
-        screen.click("Command6");
+        screen.click("segmentButton");
         const QImage before = screen.grab();
-        screen.click("Check1");
+        screen.click("wholeLengthsBox");
         const QImage after = screen.grab();
-        const lesson::Label& ad = screen.board().Label8[0];
-        QCOMPARE(QString::fromStdString(ad.Caption), QStringLiteral("6"));
-        QCOMPARE(QPointF(ad.Left, ad.Top), QPointF(408.5, 284.5));
+        const lesson::Label& ad = screen.board().lengthNumbers[lesson::Length::AD];
+        QCOMPARE(QString::fromStdString(ad.text), QStringLiteral("6"));
+        QCOMPARE(QPointF(ad.left, ad.top), QPointF(408.5, 284.5));
         // Sized to its one digit, about 17 pixels wide in the number font, with a repaint margin.
         const QRectF box = screen.form.board().bounds(ad);
         QVERIFY2(box.width() > 12 && box.width() < 28, qPrintable(QString::number(box.width())));
@@ -211,9 +211,9 @@ private slots:
     void sideWholeBesideNumber()
     {
         fixture::Screen screen;
-        screen.clickAll({"Command6", "Check1"});
+        screen.clickAll({"segmentButton", "wholeLengthsBox"});
         const QImage image = screen.grab();
-        const QRectF box = screen.form.board().bounds(screen.board().Label8[0]).adjusted(1, 1, -1, -1);
+        const QRectF box = screen.form.board().bounds(screen.board().lengthNumbers[lesson::Length::AD]).adjusted(1, 1, -1, -1);
         const QPointF a(600, 167), b(124, 580);
         int checked = 0;
         for (double t = 0; t <= 1; t += 0.001) {
@@ -229,7 +229,7 @@ private slots:
     void screenshotEverything()
     {
         fixture::Screen screen;
-        screen.clickAll({"Command6", "Check1", "Check2", "Command3", "Command9", "Command8", "Command7", "Command10"});
+        screen.clickAll({"segmentButton", "wholeLengthsBox", "partLengthsBox", "constructFButton", "constructGButton", "hint1Button", "hint2Button", "hint3Button"});
         const QImage image = screen.grab();
         const QPointF A(600, 167), D(283, 442), E(651, 442), B(124, 580);
         PROBE(image, screen.onSegment(image, D, E, 0.3), fixture::kRed);

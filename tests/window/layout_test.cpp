@@ -39,30 +39,30 @@ struct Expected {
 
 // The window's controls as the lesson lays them out, with the initial screen's state.
 const Expected kControls[] = {
-    {"Label1", -1, "相似と比", {360, 120, 1875, 495}, 32, true, true, true, -1},
-    {"Command1", -1, "初期画面", {2640, 120, 1215, 495}, 12, false, false, true, -1},
-    {"Command5", -1, "メモ", {6120, 120, 975, 495}, 16, false, false, true, -1},
-    {"Label6", 0, "太字", {7320, 145, 360, 180}, 12, false, true, true, -1},
-    {"Label6", 1, "細字", {7320, 385, 360, 180}, 12, false, true, true, -1},
-    {"Option1", 4, "赤色", {7800, 120, 735, 255}, 12, false, false, false, 0},
-    {"Option1", 5, "黄色", {8640, 120, 735, 255}, 12, false, false, false, 0},
-    {"Option1", 6, "青色", {9480, 120, 735, 255}, 12, false, false, false, 0},
-    {"Option1", 7, "消しゴム", {10200, 120, 975, 255}, 12, false, false, false, 0},
-    {"Option1", 0, "赤色", {7800, 360, 735, 255}, 12, false, false, false, 1},
-    {"Option1", 1, "黄色", {8640, 360, 735, 255}, 12, false, false, false, 0},
-    {"Option1", 2, "青色", {9480, 360, 735, 255}, 12, false, false, false, 0},
-    {"Option1", 3, "消しゴム", {10200, 360, 975, 255}, 12, false, false, false, 0},
-    {"Command6", -1, "ＤＥ", {12960, 720, 1215, 495}, 16, true, false, true, -1},
-    {"Check1", -1, "長さ１", {13080, 1440, 1095, 375}, 16, true, false, false, 0},
-    {"Command8", -1, "Hint1", {12960, 2040, 1215, 495}, 16, true, false, false, -1},
-    {"Check2", -1, "長さ２", {13080, 2760, 1095, 375}, 16, true, false, false, 0},
-    {"Command3", -1, "ＤＦ", {12960, 3840, 1215, 495}, 16, true, false, false, -1},
-    {"Command7", -1, "Hint2", {12960, 4560, 1215, 495}, 16, true, false, false, -1},
-    {"Command4", -1, "コピーを消去", {12960, 5400, 2055, 495}, 16, true, false, false, -1},
-    {"Command9", -1, "ＢＧ", {12960, 6600, 1095, 495}, 16, true, false, false, -1},
-    {"Command10", -1, "Hint3", {12960, 7320, 1095, 495}, 16, true, false, false, -1},
-    {"Command11", -1, "コピーを消去", {12960, 8160, 2055, 495}, 16, true, false, false, -1},
-    {"Command2", -1, "終了", {13680, 9840, 1335, 495}, 12, false, false, true, -1},
+    {"heading", -1, "相似と比", {360, 120, 1875, 495}, 32, true, true, true, -1},
+    {"resetButton", -1, "初期画面", {2640, 120, 1215, 495}, 12, false, false, true, -1},
+    {"memoButton", -1, "メモ", {6120, 120, 975, 495}, 16, false, false, true, -1},
+    {"thickCaption", -1, "太字", {7320, 145, 360, 180}, 12, false, true, true, -1},
+    {"thinCaption", -1, "細字", {7320, 385, 360, 180}, 12, false, true, true, -1},
+    {"penOptions", 4, "赤色", {7800, 120, 735, 255}, 12, false, false, false, 0},
+    {"penOptions", 5, "黄色", {8640, 120, 735, 255}, 12, false, false, false, 0},
+    {"penOptions", 6, "青色", {9480, 120, 735, 255}, 12, false, false, false, 0},
+    {"penOptions", 7, "消しゴム", {10200, 120, 975, 255}, 12, false, false, false, 0},
+    {"penOptions", 0, "赤色", {7800, 360, 735, 255}, 12, false, false, false, 1},
+    {"penOptions", 1, "黄色", {8640, 360, 735, 255}, 12, false, false, false, 0},
+    {"penOptions", 2, "青色", {9480, 360, 735, 255}, 12, false, false, false, 0},
+    {"penOptions", 3, "消しゴム", {10200, 360, 975, 255}, 12, false, false, false, 0},
+    {"segmentButton", -1, "ＤＥ", {12960, 720, 1215, 495}, 16, true, false, true, -1},
+    {"wholeLengthsBox", -1, "長さ１", {13080, 1440, 1095, 375}, 16, true, false, false, 0},
+    {"hint1Button", -1, "Hint1", {12960, 2040, 1215, 495}, 16, true, false, false, -1},
+    {"partLengthsBox", -1, "長さ２", {13080, 2760, 1095, 375}, 16, true, false, false, 0},
+    {"constructFButton", -1, "ＤＦ", {12960, 3840, 1215, 495}, 16, true, false, false, -1},
+    {"hint2Button", -1, "Hint2", {12960, 4560, 1215, 495}, 16, true, false, false, -1},
+    {"eraseDbfCopyButton", -1, "コピーを消去", {12960, 5400, 2055, 495}, 16, true, false, false, -1},
+    {"constructGButton", -1, "ＢＧ", {12960, 6600, 1095, 495}, 16, true, false, false, -1},
+    {"hint3Button", -1, "Hint3", {12960, 7320, 1095, 495}, 16, true, false, false, -1},
+    {"eraseDbgCopyButton", -1, "コピーを消去", {12960, 8160, 2055, 495}, 16, true, false, false, -1},
+    {"quitButton", -1, "終了", {13680, 9840, 1335, 495}, 12, false, false, true, -1},
 };
 
 QString rowName(const char* name, int index)
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(screen.form.minimumSize(), QSize(1036, 700));
         QCOMPARE(screen.form.maximumSize(), QSize(1036, 700));
         // Start-up replaced the layout's caption with the title line.
-        QVERIFY(screen.form.windowTitle() != QLatin1String("Form1"));
+        QVERIFY(!screen.form.windowTitle().isEmpty());
         QCOMPARE(screen.form.windowTitle(), QString::fromStdString(screen.lesson().caption));
     }
 
@@ -134,7 +134,7 @@ private slots:
     {
         int count = 0;
         for (const auto& c : lesson::layout::controls()) {
-            if (c.kind == lesson::layout::Kind::Line || c.kind == lesson::layout::Kind::PictureBox)
+            if (c.kind == lesson::layout::Kind::Separator || c.kind == lesson::layout::Kind::Board)
                 continue;
             ++count;
             const bool listed = std::any_of(std::begin(kControls), std::end(kControls), [&](const Expected& e) {
@@ -145,15 +145,15 @@ private slots:
         QCOMPARE(count, int(std::size(kControls)));
     }
 
-    void canvas()
+    void boardWidget()
     {
         fixture::Screen screen;
-        QWidget* gamen = screen.gamen();
-        QVERIFY(gamen);
-        QWidget* frame = gamen->parentWidget();
+        QWidget* canvas = screen.boardWidget();
+        QVERIFY(canvas);
+        QWidget* frame = canvas->parentWidget();
         QCOMPARE(frame->geometry(), QRect(8, 48, 817, 641));
         // Canvas coordinates start inside the border.
-        const QRect inner(gamen->mapTo(&screen.form, QPoint(0, 0)), gamen->size());
+        const QRect inner(canvas->mapTo(&screen.form, QPoint(0, 0)), canvas->size());
         QVERIFY(frame->geometry().contains(inner));
         QVERIFY(inner.left() > 8 && inner.top() > 48);
         QCOMPARE(inner.left() - 8, inner.top() - 48);
@@ -164,10 +164,10 @@ private slots:
     void paletteIsOneGroup()
     {
         fixture::Screen screen;
-        screen.click("Command5");
-        screen.click("Option1", 6);
+        screen.click("memoButton");
+        screen.click("penOptions", 6);
         for (int i = 0; i < 8; ++i) {
-            auto* option = qobject_cast<QAbstractButton*>(screen.control("Option1", i));
+            auto* option = qobject_cast<QAbstractButton*>(screen.control("penOptions", i));
             QVERIFY(option);
             QCOMPARE(option->isChecked(), i == 6);
         }
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(fixture::anyPixel(image, screen.deviceRect(image, {place, QSizeF(29, 29)}), fixture::kWhite, 0));
         QVERIFY(!fixture::anyPixel(image, screen.deviceRect(image, {place - QPointF(0, 20), QSizeF(29, 15)}),
                                    fixture::kWhite, 60));
-        QVERIFY(screen.board().Label2[index].Visible);
+        QVERIFY(screen.board().vertexLetters.items[std::size_t(index)].visible);
     }
 
     void separators_data()
@@ -243,7 +243,7 @@ private slots:
     {
         fixture::Screen screen;
         QEventLoop loop;
-        QTimer::singleShot(0, &screen.form, [&] { screen.click("Command2"); });
+        QTimer::singleShot(0, &screen.form, [&] { screen.click("quitButton"); });
         QTimer::singleShot(5000, &loop, [&] { loop.exit(1); }); // only if quitting failed
         QCOMPARE(loop.exec(), 0);
     }

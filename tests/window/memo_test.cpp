@@ -20,7 +20,7 @@ private slots:
     void strokeFollowsThePath()
     {
         fixture::Screen screen;
-        screen.click("Command5");
+        screen.click("memoButton");
         const QImage before = screen.grab();
         screen.stroke(kPath);
         const QImage after = screen.grab();
@@ -55,8 +55,8 @@ private slots:
         QFETCH(QColor, colour);
         QFETCH(int, core);
         fixture::Screen screen;
-        screen.click("Command5");
-        screen.click("Option1", entry);
+        screen.click("memoButton");
+        screen.click("penOptions", entry);
         screen.stroke({{100, 300}, {150, 300}, {200, 300}});
         const QImage image = screen.grab();
         const fixture::Cut cut = fixture::cutAcross(image, screen.devicePixel(image, {150, 300}), 12, colour);
@@ -68,9 +68,9 @@ private slots:
     void thickEraserWipesTheStroke()
     {
         fixture::Screen screen;
-        screen.click("Command5");
+        screen.click("memoButton");
         screen.stroke(kPath);
-        screen.click("Option1", 7);
+        screen.click("penOptions", 7);
         screen.stroke(kPath);
         const QImage image = screen.grab();
         QVERIFY(!fixture::anyPixel(image, screen.deviceRect(image, {{290, 360}, QSizeF(140, 80)}), fixture::kRed, 120));
@@ -83,9 +83,9 @@ private slots:
     void clickDrawsNoDot()
     {
         fixture::Screen screen;
-        screen.click("Command5");
-        screen.click("Option1", 4);
-        QTest::mouseClick(screen.gamen(), Qt::LeftButton, {}, QPoint(200, 300));
+        screen.click("memoButton");
+        screen.click("penOptions", 4);
+        QTest::mouseClick(screen.boardWidget(), Qt::LeftButton, {}, QPoint(200, 300));
         const QImage image = screen.grab();
         QVERIFY(!fixture::anyPixel(image, screen.deviceRect(image, {{190, 290}, QSizeF(20, 20)}), fixture::kRed, 120));
     }
@@ -94,10 +94,10 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("memo off") << "Command5" << true;
-        QTest::newRow("initial screen") << "Command1" << false;
+        QTest::newRow("memo off") << "memoButton" << true;
+        QTest::newRow("initial screen") << "resetButton" << false;
         QTest::newRow("right press") << "right" << false;
-        QTest::newRow("DE") << "Command6" << true;
+        QTest::newRow("DE") << "segmentButton" << true;
     }
 
     // Strokes stay until the initial screen clears the picture.
@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, kept);
         fixture::Screen screen;
-        screen.click("Command5");
+        screen.click("memoButton");
         screen.stroke(kPath);
         if (action == QLatin1String("right")) {
             screen.press({600, 100}, Qt::RightButton);
@@ -117,7 +117,7 @@ private slots:
         const QImage image = screen.grab();
         PROBE(image, screen.devicePixel(image, {345, 373}), kept ? fixture::kRed : fixture::kBoard);
         // With memo mode off the left button is the figure's again: moves draw nothing.
-        if (screen.lesson().state.memoMode == 0) {
+        if (!screen.lesson().state.memoOn) {
             screen.stroke({{100, 200}, {150, 200}, {200, 200}});
             const QImage later = screen.grab();
             PROBE(later, screen.devicePixel(later, {150, 200}), fixture::kBoard);

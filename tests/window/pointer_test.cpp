@@ -16,18 +16,18 @@ QLineF deMovedBy(double dy)
 
 bool sameLine(const lesson::Line& l, QLineF expected, double tolerance = 0.01)
 {
-    return std::abs(l.X1 - expected.x1()) < tolerance && std::abs(l.Y1 - expected.y1()) < tolerance &&
-           std::abs(l.X2 - expected.x2()) < tolerance && std::abs(l.Y2 - expected.y2()) < tolerance;
+    return std::abs(l.x1 - expected.x1()) < tolerance && std::abs(l.y1 - expected.y1()) < tolerance &&
+           std::abs(l.x2 - expected.x2()) < tolerance && std::abs(l.y2 - expected.y2()) < tolerance;
 }
 
 QByteArray describe(const lesson::Line& l)
 {
-    return QStringLiteral("(%1, %2) to (%3, %4)").arg(l.X1).arg(l.Y1).arg(l.X2).arg(l.Y2).toUtf8();
+    return QStringLiteral("(%1, %2) to (%3, %4)").arg(l.x1).arg(l.y1).arg(l.x2).arg(l.y2).toUtf8();
 }
 
 QLineF lineOf(const lesson::Line& l)
 {
-    return {l.X1, l.Y1, l.X2, l.Y2};
+    return {l.x1, l.y1, l.x2, l.y2};
 }
 
 } // namespace
@@ -45,8 +45,8 @@ private slots:
     void dragLeavesTheBoardAndComesBack()
     {
         fixture::Screen screen;
-        screen.click("Command6");
-        const auto& de = screen.board().Line2[1];
+        screen.click("segmentButton");
+        const auto& de = screen.board().de;
 
         screen.press({400, 442});
         const QImage held = screen.grab();
@@ -64,14 +64,14 @@ private slots:
         QVERIFY2(sameLine(de, deMovedBy(100)), describe(de));
         screen.release({400, 542});
 
-        QCOMPARE(screen.lesson().state.dragMode, 0);
-        QCOMPARE(de.BorderColor, lesson::QBColor(12));
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
+        QCOMPARE(de.colour, lesson::colours::red);
         const QImage after = screen.grab();
         for (double t : {0.1, 0.3, 0.8})
             PROBE(after, screen.onSegment(after, lineOf(de).p1(), lineOf(de).p2(), t), fixture::kRed);
         PROBE(after, screen.devicePixel(after, {380, 442}), fixture::kBoard);
         // The arrowhead on DE came along: its upper stroke runs up-left from the middle of DE.
-        const QPointF tip((de.X1 + de.X2) / 2, 542);
+        const QPointF tip((de.x1 + de.x2) / 2, 542);
         PROBE(after, screen.onSegment(after, tip, tip + QPointF(-20, -10), 0.7), fixture::kYellow);
     }
 
@@ -79,30 +79,30 @@ private slots:
     void releaseBeyondTheWindow()
     {
         fixture::Screen screen;
-        screen.click("Command6");
-        const auto& de = screen.board().Line2[1];
+        screen.click("segmentButton");
+        const auto& de = screen.board().de;
         screen.press({400, 442});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("outside target window")));
         screen.move({400, 700});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("outside target window")));
         screen.release({400, 700});
-        QCOMPARE(screen.lesson().state.dragMode, 0);
-        QCOMPARE(de.BorderColor, lesson::QBColor(12));
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
+        QCOMPARE(de.colour, lesson::colours::red);
         QVERIFY2(sameLine(de, deMovedBy(258)), describe(de));
     }
 
     void rightPressMidDrag()
     {
         fixture::Screen screen;
-        screen.click("Command6");
-        const auto& de = screen.board().Line2[1];
+        screen.click("segmentButton");
+        const auto& de = screen.board().de;
         screen.press({400, 450});
         screen.move({400, 480});
         screen.press({400, 480}, Qt::RightButton);
-        QVERIFY(!de.Visible);
-        QCOMPARE(screen.lesson().state.dragMode, 0);
-        QVERIFY(!screen.control("Check1")->isEnabled());
-        QVERIFY(!screen.control("Command3")->isEnabled());
+        QVERIFY(!de.visible);
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
+        QVERIFY(!screen.control("wholeLengthsBox")->isEnabled());
+        QVERIFY(!screen.control("constructFButton")->isEnabled());
 
         // The left button still held moves nothing any more.
         screen.move({400, 520});
@@ -111,7 +111,7 @@ private slots:
         screen.release({400, 520});
 
         // DE comes back at its start, red, not in the colour of the interrupted drag.
-        screen.click("Command6");
+        screen.click("segmentButton");
         QVERIFY2(sameLine(de, deMovedBy(0)), describe(de));
         const QImage image = screen.grab();
         PROBE(image, screen.onSegment(image, {283, 442}, {651, 442}, 0.3), fixture::kRed);
@@ -121,14 +121,14 @@ private slots:
     void middleButtonEndsTheDrag()
     {
         fixture::Screen screen;
-        screen.click("Command6");
-        const auto& de = screen.board().Line2[1];
+        screen.click("segmentButton");
+        const auto& de = screen.board().de;
         screen.press({400, 442});
         screen.move({400, 452});
         screen.press({400, 452}, Qt::MiddleButton);
         screen.release({400, 452}, Qt::MiddleButton);
-        QCOMPARE(screen.lesson().state.dragMode, 0);
-        QCOMPARE(de.BorderColor, lesson::QBColor(12));
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
+        QCOMPARE(de.colour, lesson::colours::red);
         screen.move({400, 500});
         QVERIFY2(sameLine(de, deMovedBy(10)), describe(de));
         screen.release({400, 500});
@@ -147,8 +147,8 @@ private slots:
     {
         QFETCH(int, kind);
         fixture::Screen screen;
-        screen.click("Command6");
-        const auto& de = screen.board().Line2[1];
+        screen.click("segmentButton");
+        const auto& de = screen.board().de;
         switch (kind) {
         case 0:
             screen.release({400, 442});
@@ -163,26 +163,26 @@ private slots:
             screen.release({400, 500});
             break;
         }
-        QCOMPARE(screen.lesson().state.dragMode, 0);
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
         QVERIFY2(sameLine(de, deMovedBy(0)), describe(de));
-        QVERIFY(de.Visible);
+        QVERIFY(de.visible);
     }
 
     // The copy of triangle DBF, lifted and laid over triangle ADE: D on A, B on AB, F on AC.
     void copyOntoTriangleADE()
     {
         fixture::Screen screen;
-        screen.clickAll({"Command6", "Command3"});
+        screen.clickAll({"segmentButton", "constructFButton"});
         const QImage before = screen.grab();
-        const auto& copy = screen.board().Line6;
+        const auto& copy = screen.board().dbfCopy.sides;
 
         screen.press({250, 500});
-        QCOMPARE(screen.lesson().state.dragMode, 2);
-        QVERIFY(screen.control("Command4")->isEnabled());
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::DbfCopy);
+        QVERIFY(screen.control("eraseDbfCopyButton")->isEnabled());
         for (int i = 1; i <= 6; ++i)
             screen.move(QPoint(250, 500) + QPoint(317, -275) * i / 6);
         screen.release({567, 225});
-        QCOMPARE(screen.lesson().state.dragMode, 0);
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
 
         const double fx = 283 + 76.0 * 138 / 413 + 317;
         QVERIFY2(sameLine(copy[0], {600, 167, 441, 305}, 0.02), describe(copy[0]));
@@ -203,25 +203,25 @@ private slots:
         // The figure's own triangle DBF stays.
         PROBE(after, screen.onSegment(after, {308.39, 580}, {283, 442}, 0.15), fixture::kBlue);
 
-        screen.click("Command4");
+        screen.click("eraseDbfCopyButton");
         const QImage erased = screen.grab();
         PROBE(erased, screen.onSegment(erased, lineOf(copy[1]).p1(), lineOf(copy[1]).p2(), 0.5), fixture::kBoard);
-        QVERIFY(!screen.control("Command4")->isEnabled());
+        QVERIFY(!screen.control("eraseDbfCopyButton")->isEnabled());
     }
 
     // A finger on an interactive whiteboard: touch that nothing takes becomes mouse input.
     void touchDragMovesDE()
     {
         fixture::Screen screen;
-        screen.click("Command6");
-        const auto& de = screen.board().Line2[1];
-        QWidget* gamen = screen.gamen();
-        QTest::touchEvent(&screen.form, touchScreen).press(0, {400, 440}, gamen);
-        QTest::touchEvent(&screen.form, touchScreen).move(0, {400, 460}, gamen);
-        QTest::touchEvent(&screen.form, touchScreen).move(0, {420, 480}, gamen);
+        screen.click("segmentButton");
+        const auto& de = screen.board().de;
+        QWidget* canvas = screen.boardWidget();
+        QTest::touchEvent(&screen.form, touchScreen).press(0, {400, 440}, canvas);
+        QTest::touchEvent(&screen.form, touchScreen).move(0, {400, 460}, canvas);
+        QTest::touchEvent(&screen.form, touchScreen).move(0, {420, 480}, canvas);
         QVERIFY2(sameLine(de, deMovedBy(40)), describe(de));
-        QTest::touchEvent(&screen.form, touchScreen).release(0, {420, 480}, gamen);
-        QCOMPARE(screen.lesson().state.dragMode, 0);
+        QTest::touchEvent(&screen.form, touchScreen).release(0, {420, 480}, canvas);
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
         const QImage image = screen.grab();
         PROBE(image, screen.onSegment(image, lineOf(de).p1(), lineOf(de).p2(), 0.3), fixture::kRed);
     }

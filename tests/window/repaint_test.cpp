@@ -17,7 +17,7 @@ QImage shownBoard(Screen& screen)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     const QImage window = screen.form.screen()->grabWindow(screen.form.winId()).toImage();
-    const QRect board(screen.gamen()->mapTo(&screen.form, QPoint(0, 0)), screen.gamen()->size());
+    const QRect board(screen.boardWidget()->mapTo(&screen.form, QPoint(0, 0)), screen.boardWidget()->size());
     return window.copy(board).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -25,10 +25,10 @@ QImage shownBoard(Screen& screen)
 QImage paintedWhole(Screen& screen)
 {
     lesson::Lesson copy = screen.lesson();
-    window::ImagePicture picture(screen.gamen()->size(), 1.0);
-    picture.Cls(copy.gamen.BackColor);
+    window::ImagePicture picture(screen.boardWidget()->size(), 1.0);
+    picture.clear(copy.canvas.back);
     window::BoardView view(copy, picture, [] {}, nullptr);
-    view.resize(screen.gamen()->size());
+    view.resize(screen.boardWidget()->size());
     return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -61,12 +61,12 @@ private slots:
         QTest::addColumn<QPoint>("step");
         QTest::addColumn<int>("steps");
         const Scene everything = [](Screen& s) {
-            s.clickAll({"Command6", "Check1", "Check2", "Command3", "Command9", "Command8", "Command7", "Command10"});
+            s.clickAll({"segmentButton", "wholeLengthsBox", "partLengthsBox", "constructFButton", "constructGButton", "hint1Button", "hint2Button", "hint3Button"});
         };
-        QTest::newRow("DE alone, down") << Scene([](Screen& s) { s.click("Command6"); }) << Grip(400, 442) << QPoint(1, 3) << 40;
+        QTest::newRow("DE alone, down") << Scene([](Screen& s) { s.click("segmentButton"); }) << Grip(400, 442) << QPoint(1, 3) << 40;
         QTest::newRow("everything, down past BC") << everything << Grip(400, 442) << QPoint(2, 4) << 45;
         QTest::newRow("everything, up past A") << everything << Grip(400, 450) << QPoint(-1, -5) << 70;
-        QTest::newRow("DBF copy onto ADE") << Scene([](Screen& s) { s.clickAll({"Command6", "Command3", "Check2"}); })
+        QTest::newRow("DBF copy onto ADE") << Scene([](Screen& s) { s.clickAll({"segmentButton", "constructFButton", "partLengthsBox"}); })
                                            << Grip(250, 500) << QPoint(6, -6) << 40;
     }
 
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(screen.exposed);
         scene(screen);
         screen.press(grip);
-        QVERIFY(screen.lesson().state.dragMode != 0);
+        QVERIFY(screen.lesson().state.drag != lesson::Drag::None);
         for (int i = 1; i <= steps; ++i) {
             screen.move(grip + step * i);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);

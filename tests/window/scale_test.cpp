@@ -13,7 +13,7 @@ private slots:
         QVERIFY(screen.exposed);
         QCOMPARE(screen.form.devicePixelRatioF(), 2.0);
         QCOMPARE(screen.form.size(), QSize(1036, 700));
-        QCOMPARE(screen.control("Command6")->geometry(), QRect(864, 48, 81, 33));
+        QCOMPARE(screen.control("segmentButton")->geometry(), QRect(864, 48, 81, 33));
         const QImage image = screen.grab();
         QCOMPARE(image.size(), QSize(2072, 1400));
         QCOMPARE(image.devicePixelRatio(), 2.0);
@@ -46,7 +46,7 @@ private slots:
     void memoStrokeIsCrisp()
     {
         fixture::Screen screen;
-        screen.click("Command5");
+        screen.click("memoButton");
         screen.stroke({{100, 300}, {150, 300}, {200, 300}});
         const QImage image = screen.grab();
         const fixture::Cut cut = fixture::cutAcross(image, screen.devicePixel(image, {150, 300}), 16, fixture::kRed);
@@ -58,10 +58,10 @@ private slots:
     void eraserIsCrisp()
     {
         fixture::Screen screen;
-        screen.click("Command5");
-        screen.click("Option1", 4);
+        screen.click("memoButton");
+        screen.click("penOptions", 4);
         screen.stroke({{300, 373}, {360, 373}, {420, 373}});
-        screen.click("Option1", 7);
+        screen.click("penOptions", 7);
         screen.stroke({{300, 373}, {360, 373}, {420, 373}});
         const QImage image = screen.grab();
         QVERIFY(!fixture::anyPixel(image, screen.deviceRect(image, {{290, 360}, QSizeF(140, 26)}), fixture::kRed, 120));

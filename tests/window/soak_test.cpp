@@ -9,7 +9,7 @@
 #include "../lesson/soak.h"
 
 #include "lesson/layout.h"
-#include "window/form1.h"
+#include "window/lesson_window.h"
 #include "window/qt_lesson.h"
 
 #include <QAbstractButton>
@@ -27,9 +27,9 @@ constexpr int kEvents = 10'000;
 Qt::MouseButton qtButton(int code)
 {
     switch (code) {
-    case lesson::kLeftButton: return Qt::LeftButton;
-    case lesson::kRightButton: return Qt::RightButton;
-    case lesson::kMiddleButton: return Qt::MiddleButton;
+    case soak::kLeft: return Qt::LeftButton;
+    case soak::kRight: return Qt::RightButton;
+    case soak::kMiddle: return Qt::MiddleButton;
     default: return Qt::BackButton;
     }
 }
@@ -44,7 +44,7 @@ void quietOutsideWindow(QtMsgType type, const QMessageLogContext& context, const
 }
 
 // The first widget whose enabled or checked state differs from the lesson's controls.
-QString mismatch(window::Form1& form)
+QString mismatch(window::LessonWindow& form)
 {
     for (const auto& c : lesson::layout::controls()) {
         const lesson::Control* state = form.lesson().controls.find(c.name, c.index);
@@ -55,11 +55,11 @@ QString mismatch(window::Form1& form)
         QWidget* widget = form.control(c.name, c.index);
         if (!widget)
             return name + QStringLiteral(" has no widget");
-        if (widget->isEnabled() != state->Enabled)
-            return QStringLiteral("%1 enabled %2, control %3").arg(name).arg(widget->isEnabled()).arg(state->Enabled);
+        if (widget->isEnabled() != state->enabled)
+            return QStringLiteral("%1 enabled %2, control %3").arg(name).arg(widget->isEnabled()).arg(state->enabled);
         auto* button = qobject_cast<QAbstractButton*>(widget);
-        if (button && button->isCheckable() && button->isChecked() != (state->Value == 1))
-            return QStringLiteral("%1 checked %2, control value %3").arg(name).arg(button->isChecked()).arg(state->Value);
+        if (button && button->isCheckable() && button->isChecked() != state->checked)
+            return QStringLiteral("%1 checked %2, control %3").arg(name).arg(button->isChecked()).arg(state->checked);
     }
     return {};
 }
@@ -76,12 +76,12 @@ private slots:
         std::printf("window soak: seed %llu, %d events\n", static_cast<unsigned long long>(seed), kEvents);
         previousHandler = qInstallMessageHandler(quietOutsideWindow);
 
-        window::Form1 form;
+        window::LessonWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QWidget* gamen = form.control("gamen");
+        QWidget* canvas = form.control("board");
         lesson::Lesson& l = form.lesson();
-        soak::Generator generator(seed, true, gamen->width(), gamen->height());
+        soak::Generator generator(seed, true, canvas->width(), canvas->height());
         soak::Mouse mouse;
         soak::Checker checker(l);
         long canvasEvents = 0, clicks = 0;
@@ -93,7 +93,7 @@ private slots:
             const QPoint at(int(e.x), int(e.y));
             const lesson::LessonState was = l.state;
             const lesson::Controls wasControls = l.controls;
-            const bool deWasShown = l.board.Line2[1].Visible;
+            const bool deWasShown = l.board.de.visible;
             switch (e.kind) {
             case soak::Kind::Click: {
                 const soak::Clickable& c = soak::kClickables[std::size_t(e.code)];
@@ -101,9 +101,9 @@ private slots:
                 ++clicks;
                 break;
             }
-            case soak::Kind::Down: QTest::mousePress(gamen, qtButton(e.code), {}, at); break;
-            case soak::Kind::Move: QTest::mouseMove(gamen, at); break;
-            case soak::Kind::Up: QTest::mouseRelease(gamen, qtButton(e.code), {}, at); break;
+            case soak::Kind::Down: QTest::mousePress(canvas, qtButton(e.code), {}, at); break;
+            case soak::Kind::Move: QTest::mouseMove(canvas, at); break;
+            case soak::Kind::Up: QTest::mouseRelease(canvas, qtButton(e.code), {}, at); break;
             }
             canvasEvents += e.kind != soak::Kind::Click;
             mouse.note(e);
@@ -128,20 +128,20 @@ private:
     static bool clickTookEffect(const lesson::Lesson& l, const soak::Clickable& c, const lesson::LessonState& was,
                                 const lesson::Controls& wasControls, bool deWasShown)
     {
-        if (c.name == "Option1")
-            return l.controls.selectedOption() == c.index;
-        if (c.name == "Check1")
-            return l.controls.Check1.Value != wasControls.Check1.Value;
-        if (c.name == "Check2")
-            return l.controls.Check2.Value != wasControls.Check2.Value;
-        if (c.name == "Command5")
-            return l.state.memoMode != was.memoMode;
-        if (c.name == "Command6")
-            return l.board.Line2[1].Visible != deWasShown;
-        if (c.name == "Command3")
-            return l.state.dfShown != was.dfShown;
-        if (c.name == "Command9")
-            return l.state.bgShown != was.bgShown;
+        if (c.name == "penOptions")
+            return l.controls.selectedPen() == c.index;
+        if (c.name == "wholeLengthsBox")
+            return l.controls.wholeLengthsBox.checked != wasControls.wholeLengthsBox.checked;
+        if (c.name == "partLengthsBox")
+            return l.controls.partLengthsBox.checked != wasControls.partLengthsBox.checked;
+        if (c.name == "memoButton")
+            return l.state.memoOn != was.memoOn;
+        if (c.name == "segmentButton")
+            return l.board.de.visible != deWasShown;
+        if (c.name == "constructFButton")
+            return l.state.fShown != was.fShown;
+        if (c.name == "constructGButton")
+            return l.state.gShown != was.gShown;
         return true;
     }
 };

@@ -4,7 +4,7 @@
 // does, so Qt's implicit grab and its hit tests take part. Must come before <QtTest>.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "window/form1.h"
+#include "window/lesson_window.h"
 #include "window/qt_lesson.h"
 
 #include <QApplication>
@@ -121,16 +121,16 @@ public:
         exposed = QTest::qWaitForWindowExposed(&form);
     }
 
-    window::Form1 form;
+    window::LessonWindow form;
     bool exposed = false;
 
     lesson::Lesson& lesson() { return form.lesson(); }
     lesson::Board& board() { return form.lesson().board; }
-    QWidget* gamen() const { return form.control("gamen"); }
+    QWidget* boardWidget() const { return form.control("board"); }
     QWidget* control(std::string_view name, int index = -1) const { return form.control(name, index); }
 
     // Window pixels of a canvas point.
-    QPointF toWindow(QPointF canvas) const { return canvas + QPointF(gamen()->mapTo(&form, QPoint(0, 0))); }
+    QPointF toWindow(QPointF canvas) const { return canvas + QPointF(boardWidget()->mapTo(&form, QPoint(0, 0))); }
 
     void click(std::string_view name, int index = -1) { QTest::mouseClick(control(name, index), Qt::LeftButton); }
     void clickAll(std::initializer_list<std::string_view> names)
@@ -141,12 +141,12 @@ public:
 
     void press(QPoint canvas, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mousePress(gamen(), button, {}, canvas);
+        QTest::mousePress(boardWidget(), button, {}, canvas);
     }
-    void move(QPoint canvas) { QTest::mouseMove(gamen(), canvas); }
+    void move(QPoint canvas) { QTest::mouseMove(boardWidget(), canvas); }
     void release(QPoint canvas, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mouseRelease(gamen(), button, {}, canvas);
+        QTest::mouseRelease(boardWidget(), button, {}, canvas);
     }
     // Press, a few moves on the way, release: the pointer as a hand moves it.
     void drag(QPoint from, QPoint to, int steps = 5)

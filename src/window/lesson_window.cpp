@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "lesson_window.h"
 
 #include "lesson/layout.h"
 #include "qt_lesson.h"
@@ -22,15 +22,15 @@ using lesson::layout::Kind;
 
 constexpr int kCanvasBorder = 2;
 
-QSize canvasSize()
+QSize boardSize()
 {
-    const ControlLayout& c = lesson::layout::control("gamen");
-    return {c.widthPx() - 2 * kCanvasBorder, c.heightPx() - 2 * kCanvasBorder};
+    const ControlLayout& c = lesson::layout::control("board");
+    return {c.place.width - 2 * kCanvasBorder, c.place.height - 2 * kCanvasBorder};
 }
 
 QRect placeOf(const ControlLayout& c)
 {
-    return {c.leftPx(), c.topPx(), c.widthPx(), c.heightPx()};
+    return {c.place.x, c.place.y, c.place.width, c.place.height};
 }
 
 void paintBackground(QWidget* w, lesson::Colour back)
@@ -49,17 +49,17 @@ QString captionOf(const ControlLayout& c)
 
 } // namespace
 
-Form1::Form1(QWidget* parent)
-    : QWidget(parent), picture_(canvasSize(), qApp->devicePixelRatio()), lesson_(picture_)
+LessonWindow::LessonWindow(QWidget* parent)
+    : QWidget(parent), picture_(boardSize(), qApp->devicePixelRatio()), lesson_(picture_)
 {
     setFixedSize(lesson::layout::clientWidth, lesson::layout::clientHeight);
     paintBackground(this, lesson::layout::windowBack);
     build();
-    run([this] { lesson_.Form1_Load(); });
+    run([this] { lesson_.load(); });
     setWindowTitle(QString::fromStdString(lesson_.caption)); // set once, at load
 }
 
-void Form1::build()
+void LessonWindow::build()
 {
     auto* palette = new QButtonGroup(this);
     palette->setExclusive(true);
@@ -74,12 +74,12 @@ void Form1::build()
             label->setPalette(p);
             paintBackground(label, c.back);
             label->setGeometry(placeOf(c));
-            if (c.autoSize)
+            if (c.fitsText)
                 label->adjustSize();
             widget = label;
             break;
         }
-        case Kind::CommandButton: {
+        case Kind::Button: {
             auto* button = new QPushButton(captionOf(c), this);
             wire(button, c.name, c.index);
             widget = button;
@@ -92,7 +92,7 @@ void Form1::build()
             widget = box;
             break;
         }
-        case Kind::OptionButton: {
+        case Kind::PenOption: {
             auto* option = new QRadioButton(captionOf(c), this);
             paintBackground(option, c.back);
             palette->addButton(option, c.index);
@@ -100,21 +100,21 @@ void Form1::build()
             widget = option;
             break;
         }
-        case Kind::PictureBox: {
+        case Kind::Board: {
             auto* frame = new QFrame(this);
             frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             frame->setLineWidth(kCanvasBorder);
             frame->setGeometry(placeOf(c));
             board_ = new BoardView(lesson_, picture_, [this] { sync(); board_->refresh(); }, frame);
             board_->setGeometry(frame->contentsRect());
-            board_->setObjectName(QStringLiteral("gamen"));
+            board_->setObjectName(QStringLiteral("board"));
             widget = frame;
             break;
         }
-        case Kind::Line:
+        case Kind::Separator:
             continue; // painted by the window itself
         }
-        if (c.kind != Kind::Label && c.kind != Kind::PictureBox) {
+        if (c.kind != Kind::Label && c.kind != Kind::Board) {
             widget->setFont(fontFor(c.font));
             widget->setGeometry(placeOf(c));
         }
@@ -124,7 +124,7 @@ void Form1::build()
     }
 }
 
-void Form1::wire(QAbstractButton* button, std::string_view name, int index)
+void LessonWindow::wire(QAbstractButton* button, std::string_view name, int index)
 {
     auto& l = lesson_;
     using Click = void (lesson::Lesson::*)();
@@ -133,23 +133,29 @@ void Form1::wire(QAbstractButton* button, std::string_view name, int index)
         Click click;
     };
     static constexpr Named clicks[] = {
-        {"Command1", &lesson::Lesson::Command1_Click},   {"Command3", &lesson::Lesson::Command3_Click},
-        {"Command4", &lesson::Lesson::Command4_Click},   {"Command5", &lesson::Lesson::Command5_Click},
-        {"Command6", &lesson::Lesson::Command6_Click},   {"Command7", &lesson::Lesson::Command7_Click},
-        {"Command8", &lesson::Lesson::Command8_Click},   {"Command9", &lesson::Lesson::Command9_Click},
-        {"Command10", &lesson::Lesson::Command10_Click}, {"Command11", &lesson::Lesson::Command11_Click},
-        {"Check1", &lesson::Lesson::Check1_Click},       {"Check2", &lesson::Lesson::Check2_Click},
+        {"resetButton", &lesson::Lesson::onReset},
+        {"memoButton", &lesson::Lesson::onMemo},
+        {"segmentButton", &lesson::Lesson::onSegment},
+        {"wholeLengthsBox", &lesson::Lesson::onWholeLengths},
+        {"partLengthsBox", &lesson::Lesson::onPartLengths},
+        {"hint1Button", &lesson::Lesson::onHint1},
+        {"hint2Button", &lesson::Lesson::onHint2},
+        {"hint3Button", &lesson::Lesson::onHint3},
+        {"constructFButton", &lesson::Lesson::onConstructF},
+        {"constructGButton", &lesson::Lesson::onConstructG},
+        {"eraseDbfCopyButton", &lesson::Lesson::onEraseDbfCopy},
+        {"eraseDbgCopyButton", &lesson::Lesson::onEraseDbgCopy},
     };
-    if (name == "Command2") {
+    if (name == "quitButton") {
         // Ends the program at once: nothing is saved and no other handler runs.
         QObject::connect(button, &QAbstractButton::clicked, this, [] { QCoreApplication::exit(0); });
         return;
     }
-    if (name == "Option1") {
+    if (name == "penOptions") {
         QObject::connect(button, &QAbstractButton::clicked, this, [this, &l, index] {
             run([&l, index] {
-                l.controls.SelectOption(index);
-                l.Option1_Click(std::int16_t(index));
+                l.controls.selectPen(index);
+                l.onPenChosen(index);
             });
         });
         return;
@@ -158,28 +164,29 @@ void Form1::wire(QAbstractButton* button, std::string_view name, int index)
         if (n.name != name)
             continue;
         lesson::Control* state = l.controls.find(name, index);
-        const bool isCheckBox = name.starts_with("Check");
+        const bool isCheckBox = qobject_cast<QCheckBox*>(button) != nullptr;
         // clicked, not toggled: only the user's toggle runs the handler.
-        QObject::connect(button, &QAbstractButton::clicked, this, [this, &l, state, isCheckBox, click = n.click](bool checked) {
-            run([&l, state, isCheckBox, click, checked] {
-                if (isCheckBox)
-                    state->Value = checked ? 1 : 0;
-                (l.*click)();
-            });
-        });
+        QObject::connect(button, &QAbstractButton::clicked, this,
+                         [this, &l, state, isCheckBox, click = n.click](bool checked) {
+                             run([&l, state, isCheckBox, click, checked] {
+                                 if (isCheckBox)
+                                     state->checked = checked;
+                                 (l.*click)();
+                             });
+                         });
         return;
     }
 }
 
 template <class Handler>
-void Form1::run(Handler handler)
+void LessonWindow::run(Handler handler)
 {
     handler();
     sync();
     board_->refresh();
 }
 
-void Form1::sync()
+void LessonWindow::sync()
 {
     if (everSynced_ && synced_ == lesson_.controls)
         return;
@@ -187,17 +194,17 @@ void Form1::sync()
         if (!b.state)
             continue;
         const QSignalBlocker blocker(b.widget);
-        b.widget->setEnabled(b.state->Enabled);
+        b.widget->setEnabled(b.state->enabled);
         if (auto* button = qobject_cast<QAbstractButton*>(b.widget); button && button->isCheckable())
-            button->setChecked(b.state->Value == 1);
+            button->setChecked(b.state->checked);
     }
     synced_ = lesson_.controls;
     everSynced_ = true;
 }
 
-QWidget* Form1::control(std::string_view name, int index) const
+QWidget* LessonWindow::control(std::string_view name, int index) const
 {
-    if (name == "gamen")
+    if (name == "board")
         return board_;
     for (const Bound& b : widgets_)
         if (b.name == name && b.index == index)
@@ -205,15 +212,14 @@ QWidget* Form1::control(std::string_view name, int index) const
     return nullptr;
 }
 
-void Form1::paintEvent(QPaintEvent*)
+void LessonWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     for (const ControlLayout& c : lesson::layout::controls()) {
-        if (c.kind != Kind::Line)
+        if (c.kind != Kind::Separator)
             continue;
         p.setPen(QPen(toQColor(c.fore), 1, Qt::DotLine));
-        p.drawLine(ControlLayout::px(c.left), ControlLayout::px(c.top), ControlLayout::px(c.width),
-                   ControlLayout::px(c.height));
+        p.drawLine(c.place.x, c.place.y, c.place.right(), c.place.bottom());
     }
 }
 

@@ -14,9 +14,9 @@ namespace window {
 
 // The lesson's one window, built from the layout; the lesson is the single source of truth,
 // and after every handler the widgets are synced from its controls.
-class Form1 final : public QWidget {
+class LessonWindow final : public QWidget {
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    explicit LessonWindow(QWidget* parent = nullptr);
 
     lesson::Lesson& lesson() { return lesson_; }
     BoardView& board() { return *board_; }
