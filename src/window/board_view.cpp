@@ -25,40 +25,11 @@ lesson::Button buttonOf(Qt::MouseButton button)
 BoardView::BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::function<void()> afterHandler,
                      QWidget* parent)
     : QWidget(parent), lesson_(lesson), picture_(picture), afterHandler_(std::move(afterHandler)),
-      painted_(lesson.board), order_(paintOrder(lesson.board)), paintedOrder_(paintOrder(painted_)),
+      painted_(lesson.board), order_(scene::paintOrder(lesson.board)), paintedOrder_(scene::paintOrder(painted_)),
       baked_(order_.size())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // memo mode needs moves with no button held
-}
-
-// The vertex letters and the triangle with its braces lie lowest, as they never move; the
-// number boxes come next, then the constructions, and the transparent letters on top.
-std::vector<BoardView::ShapeRef> BoardView::paintOrder(const lesson::Board& b)
-{
-    std::vector<ShapeRef> order;
-    auto add = [&](const auto& shapes) {
-        for (const auto& s : shapes)
-            order.emplace_back(&s);
-    };
-    add(b.vertexLetters);
-    add(b.sides);
-    add(b.braces);
-    add(b.lengthNumbers);
-    add(b.dbfDbgSides);
-    for (const lesson::Line* l : {&b.hintAd, &b.de, &b.hintEa, &b.thickDg})
-        order.emplace_back(l);
-    add(b.parallelArrows);
-    for (const auto& mark : b.doubleArrows)
-        add(mark);
-    add(b.dbfCopy.sides);
-    add(b.dbgCopy.sides);
-    add(b.deLetters);
-    order.emplace_back(&b.letterF);
-    order.emplace_back(&b.letterG);
-    add(b.dbfCopy.letters);
-    add(b.dbgCopy.letters);
-    return order;
 }
 
 void BoardView::refresh()
@@ -67,17 +38,13 @@ void BoardView::refresh()
     const QRegion pictureDirty = picture_.takeDirty();
     dirty.add(pictureDirty);
     std::size_t firstChanged = order_.size();
-    for (std::size_t i = 0; i < order_.size(); ++i)
-        std::visit([&](const auto* after) {
-            const auto* before = std::get<decltype(after)>(paintedOrder_[i]);
-            if (*before == *after || (!before->visible && !after->visible))
-                return;
-            firstChanged = std::min(firstChanged, i);
-            if (before->visible)
-                shapes_.addDirty(dirty, *before);
-            if (after->visible)
-                shapes_.addDirty(dirty, *after);
-        }, order_[i]);
+    scene::forEachChange(paintedOrder_, order_, [&](std::size_t i, const auto& before, const auto& after) {
+        firstChanged = std::min(firstChanged, i);
+        if (before.visible)
+            shapes_.addDirty(dirty, before);
+        if (after.visible)
+            shapes_.addDirty(dirty, after);
+    });
     painted_ = lesson_.board;
 
     // A drag moves the same shapes step after step; what lies below them stays baked.

@@ -2,6 +2,7 @@
 
 #include "image_picture.h"
 #include "lesson/lesson.h"
+#include "scene/paint_order.h"
 #include "shape_painter.h"
 
 #include <QImage>
@@ -35,8 +36,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    using ShapeRef = std::variant<const lesson::Line*, const lesson::Label*>;
-    static std::vector<ShapeRef> paintOrder(const lesson::Board& board);
+    using ShapeRef = scene::ShapeRef;
     // Shapes [first, end) of the paint order, where they meet rects.
     void paintShapes(QPainter& p, std::size_t first, std::size_t end, std::span<const QRect> rects,
                      const QRectF& area) const;

@@ -123,7 +123,7 @@ struct Mouse {
 };
 
 // Runs one event as the toolkit would call the handlers.
-inline void apply(Lesson& l, const Event& e, int held)
+inline void apply(Lesson& l, const Event& e)
 {
     switch (e.kind) {
     case Kind::Click: {
@@ -791,7 +791,7 @@ inline std::optional<Failure> replay(std::span<const Event> events, bool* possib
                 *possible = false;
             return std::nullopt;
         }
-        apply(l, e, mouse.held);
+        apply(l, e);
         mouse.note(e);
         if (auto what = checker.after(l, &e); !what.empty())
             return Failure{i, what};

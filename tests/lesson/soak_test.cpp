@@ -76,7 +76,7 @@ TEST(Soak, RandomEventSequencesKeepEveryInvariant)
         events.push_back(e);
         const lesson::LessonState was = l.state;
         const long segmentsBefore = picture.segments;
-        soak::apply(l, e, mouse.held);
+        soak::apply(l, e);
         mouse.note(e);
         coverage.strokes += picture.segments > segmentsBefore;
         coverage.count(l, was, e);
@@ -110,7 +110,7 @@ TEST(Soak, TheSameSeedGivesTheSameRun)
         std::vector<soak::Event> events;
         for (int i = 0; i < 20000; ++i) {
             events.push_back(generator.next(l, mouse));
-            soak::apply(l, events.back(), mouse.held);
+            soak::apply(l, events.back());
             mouse.note(events.back());
         }
         return std::pair{events.back(), l.board};
