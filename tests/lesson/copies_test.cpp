@@ -74,7 +74,7 @@ protected:
         return liftedBy(lesson, before);
     }
     void move(float x, float y) { lesson.pointerMoved(x, y); }
-    void release(float x, float y) { lesson.pointerReleased(); }
+    void release() { lesson.pointerReleased(); }
     const Board& b = lesson.board;
 };
 
@@ -231,12 +231,12 @@ TEST_F(Copies, ARestingCopyIsLiftedAgainOnlyFromItsSourceAndGoesBackThere)
 {
     ASSERT_EQ(press(250, 500), Lifted::DBF);
     move(550, 240);
-    release(550, 240);
+    release();
     const auto rest = b.dbfCopy.sides;
     // Presses on the copy where it rests reach no test.
     for (auto [x, y] : {std::pair(500.f, 300.f), std::pair(550.f, 250.f), std::pair(450.f, 370.f)}) {
         press(x, y);
-        release(x, y);
+        release();
         EXPECT_TRUE(b.dbfCopy.sides == rest);
     }
     ASSERT_EQ(press(250, 500), Lifted::DBF);
@@ -249,10 +249,10 @@ TEST_F(Copies, CopiesStayWhenDEMovesAndFollowNothing)
 {
     press(250, 500);
     move(300, 450);
-    release(300, 450);
+    release();
     press(150, 500);
     move(100, 300);
-    release(100, 300);
+    release();
     const Board before = b;
 
     dragDE(lesson, 40);
@@ -268,7 +268,7 @@ TEST_F(Copies, RemovingFLeavesItsCopyWhichCannotBeLiftedUntilFIsBack)
 {
     press(250, 500);
     move(400, 300);
-    release(400, 300);
+    release();
     const auto copy = b.dbfCopy.sides;
 
     lesson.onConstructF();
@@ -276,7 +276,7 @@ TEST_F(Copies, RemovingFLeavesItsCopyWhichCannotBeLiftedUntilFIsBack)
     EXPECT_EQ(common(visibleShapes(b), kCopyDBF), kCopyDBF);
     EXPECT_TRUE(lesson.controls.eraseDbfCopyButton.enabled);
     EXPECT_EQ(press(250, 500), Lifted::None);
-    release(250, 500);
+    release();
     EXPECT_TRUE(b.dbfCopy.sides == copy);
 
     lesson.onConstructF();
@@ -287,7 +287,7 @@ TEST_F(Copies, RemovingFLeavesItsCopyWhichCannotBeLiftedUntilFIsBack)
 TEST_F(Copies, EraseWorksAfterTheConstructionIsRemoved)
 {
     press(150, 500);
-    release(150, 500);
+    release();
     lesson.onConstructG();
     lesson.onEraseDbgCopy();
     EXPECT_EQ(common(visibleShapes(b), kCopyDBG), Names{});

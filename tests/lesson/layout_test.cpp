@@ -1,5 +1,6 @@
 #include "lesson/board.h"
 #include "lesson/layout.h"
+#include "param_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "lesson/length_text.h"
+#include "param_names.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ struct Shown {
     int tenths;
     const char* text;
 };
+
+void PrintTo(const Shown& s, std::ostream* os) { *os << s.tenths << " tenths"; }
 
 class LengthForm : public ::testing::TestWithParam<Shown> {};
 

@@ -55,6 +55,8 @@ struct Readout {
     const char *ae, *ad, *db, *ec;
 };
 
+void PrintTo(const Readout& r, std::ostream* os) { *os << "E " << r.distance << " px from A"; }
+
 bool whole(const char* text) { return std::string(text).find('.') == std::string::npos; }
 
 class LengthsAtDistance : public LessonParamTest<Readout> {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lesson/lesson.h"
+#include "param_names.h"
 #include "recording_picture.h"
 
 #include <gtest/gtest.h>

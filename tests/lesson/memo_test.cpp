@@ -21,7 +21,7 @@ protected:
     Memo() { lesson.onMemo(); }
     void down(float x, float y) { lesson.pointerPressed(Button::Left, x, y); }
     void move(float x, float y) { lesson.pointerMoved(x, y); }
-    void up(float x, float y) { lesson.pointerReleased(); }
+    void up() { lesson.pointerReleased(); }
     const LessonState& s = lesson.state;
 };
 
@@ -47,7 +47,7 @@ void expectStroke(const std::vector<Segment>& drawn, const std::vector<Point>& p
 TEST_F(Memo, AClickDrawsNothing)
 {
     down(100, 100);
-    up(100, 100);
+    up();
     EXPECT_TRUE(picture.segments.empty());
     EXPECT_FALSE(s.penDown);
 }
@@ -61,7 +61,7 @@ TEST_F(Memo, AStrokeIsConnectedSegmentsFromThePressPoint)
     expectStroke(picture.segments, points, kRed, 3);
 
     // After the release moves draw nothing until the next press, which starts a new stroke.
-    up(-20, 720);
+    up();
     move(300, 300);
     move(310, 300);
     EXPECT_EQ(picture.segments.size(), points.size() - 1);
@@ -127,7 +127,7 @@ TEST_F(Memo, LeftPressNeitherGrabsDENorLiftsACopy)
         EXPECT_EQ(s.drag, Drag::None);
         EXPECT_TRUE(s.penDown);
         move(x, y + 10);
-        up(x, y + 10);
+        up();
     }
     // The strokes went into the picture; not one shape moved or appeared.
     EXPECT_TRUE(lesson.board == before);
@@ -153,7 +153,7 @@ TEST_F(Memo, RightPressLeavesMemoModeAndWipesTheStrokes)
     EXPECT_TRUE(picture.segments.empty());
     // The left button still held draws nothing more.
     move(40, 40);
-    up(40, 40);
+    up();
     EXPECT_TRUE(picture.segments.empty());
 }
 
@@ -180,6 +180,8 @@ struct PaletteEntry {
     Colour colour;
     int width;
 };
+
+void PrintTo(const PaletteEntry& e, std::ostream* os) { *os << "entry " << e.index; }
 
 const PaletteEntry kPalette[] = {
     {0, kRed, 3}, {1, kYellow, 3}, {2, kBlue, 3}, {3, kBoard, 10},
