@@ -32,6 +32,12 @@ void toggleTriangleHint(Indexed<Line, DbfDbgSide, 5>& sides, DbfDbgSide own, Dbf
     }
 }
 
+// The shift from D or B parallel to CA across the height between DB's ends.
+double shiftAlongCa(const Line& ca, const Line& db)
+{
+    return (double(ca.x2 - ca.x1) * (double(db.y2) - db.y1)) / double(ca.y2 - ca.y1);
+}
+
 } // namespace
 
 void Lesson::placeSingleMark(float tx, float ty, Line& lower, Line& upper)
@@ -101,25 +107,35 @@ void Lesson::placeDoubleMark(float mx, float my, DoubleArrow which)
     chevron(m[2], m[3], double(mx) - 2, double(my) - 10);
 }
 
+// Both constructions start from DB, from D to B, and mark CA alike.
+Line& Lesson::placeDb()
+{
+    Line& db = board.dbfDbgSides[DbfDbgSide::DB];
+    const Line& bc = board.sides[Side::BC];
+    setEnds(db, board.de.x1, board.de.y1, bc.x1, bc.y1);
+    markMiddleOf(board.sides[Side::CA], DoubleArrow::OnCa);
+    return db;
+}
+
+void Lesson::markMiddleOf(const Line& l, DoubleArrow mark)
+{
+    placeDoubleMark(float((double(l.x2) + l.x1) / 2), float((double(l.y2) + l.y1) / 2), mark);
+}
+
 void Lesson::updatePointF()
 {
     auto& b = board;
     auto& sides = b.dbfDbgSides;
-    const Line& de = b.de;
     const Line& bc = b.sides[Side::BC];
-    const Line& ca = b.sides[Side::CA];
-    Line& db = sides[DbfDbgSide::DB];
-    setEnds(db, de.x1, de.y1, bc.x1, bc.y1);
+    const Line& db = placeDb();
 
     // From D parallel to CA down to the height of BC.
-    const double fx = (double(ca.x2 - ca.x1) * (double(db.y2) - db.y1)) / double(ca.y2 - ca.y1) + db.x1;
+    const double fx = shiftAlongCa(b.sides[Side::CA], db) + db.x1;
     Line& bf = sides[DbfDbgSide::BF];
     setEnds(bf, bc.x1, bc.y1, fx, bc.y1);
     Line& fd = sides[DbfDbgSide::FD];
-    setEnds(fd, bf.x2, bc.y1, de.x1, de.y1);
-
-    placeDoubleMark(float((double(fd.x2) + fd.x1) / 2), float((double(fd.y2) + fd.y1) / 2), DoubleArrow::OnDf);
-    placeDoubleMark(float((double(ca.x2) + ca.x1) / 2), float((double(ca.y2) + ca.y1) / 2), DoubleArrow::OnCa);
+    setEnds(fd, bf.x2, bc.y1, b.de.x1, b.de.y1);
+    markMiddleOf(fd, DoubleArrow::OnDf);
 
     b.letterF.left = bf.x2;
     b.letterF.top = float(double(bf.y2) + 5);
@@ -129,23 +145,18 @@ void Lesson::updatePointG()
 {
     auto& b = board;
     auto& sides = b.dbfDbgSides;
-    const Line& de = b.de;
     const Line& bc = b.sides[Side::BC];
-    const Line& ca = b.sides[Side::CA];
-    Line& db = sides[DbfDbgSide::DB];
-    setEnds(db, de.x1, de.y1, bc.x1, bc.y1);
+    const Line& db = placeDb();
 
     // From B parallel to CA up to the height of DE.
-    const double gx = db.x2 - (double(ca.x2 - ca.x1) * (double(db.y2) - db.y1)) / double(ca.y2 - ca.y1);
+    const double gx = db.x2 - shiftAlongCa(b.sides[Side::CA], db);
     Line& dg = sides[DbfDbgSide::DG];
     setEnds(dg, db.x1, db.y1, gx, db.y1);
     Line& gb = sides[DbfDbgSide::GB];
     setEnds(gb, dg.x2, dg.y2, bc.x1, bc.y1);
     if (state.gShown)
         setEnds(b.thickDg, dg.x1, dg.y1, dg.x2, dg.y2);
-
-    placeDoubleMark(float((double(gb.x2) + gb.x1) / 2), float((double(gb.y2) + gb.y1) / 2), DoubleArrow::OnBg);
-    placeDoubleMark(float((double(ca.x2) + ca.x1) / 2), float((double(ca.y2) + ca.y1) / 2), DoubleArrow::OnCa);
+    markMiddleOf(gb, DoubleArrow::OnBg);
 
     b.letterG.left = float(double(dg.x2) - 40);
     b.letterG.top = float(double(dg.y2) - 15);

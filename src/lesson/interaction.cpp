@@ -114,40 +114,26 @@ void Lesson::copyTests(float x, float y)
         return;
     const Line& db = sides[DbfDbgSide::DB];
     const float m = float((double(db.x2) + db.x1) / 2);
-    if (m <= x && x < sides[DbfDbgSide::BF].x2 && state.fShown)
-        liftDbfCopy();
-    else if (sides[DbfDbgSide::DG].x2 <= x && x < m && state.gShown)
-        liftDbgCopy();
+    if (m <= x && x < sides[DbfDbgSide::BF].x2 && state.fShown) {
+        liftCopy(board.dbfCopy, {DbfDbgSide::DB, DbfDbgSide::BF, DbfDbgSide::FD}, controls.eraseDbfCopyButton,
+                 Drag::DbfCopy);
+        placeDbfCopyLetters();
+    } else if (sides[DbfDbgSide::DG].x2 <= x && x < m && state.gShown) {
+        liftCopy(board.dbgCopy, {DbfDbgSide::DB, DbfDbgSide::DG, DbfDbgSide::GB}, controls.eraseDbgCopyButton,
+                 Drag::DbgCopy);
+        placeDbgCopyLetters(15);
+    }
 }
 
-void Lesson::liftDbfCopy()
+void Lesson::liftCopy(TriangleCopy& copy, std::array<DbfDbgSide, 3> sources, Control& eraseButton, Drag drag)
 {
-    auto& b = board;
-    const std::array<const Line*, 3> sources{&b.dbfDbgSides[DbfDbgSide::DB], &b.dbfDbgSides[DbfDbgSide::BF],
-                                             &b.dbfDbgSides[DbfDbgSide::FD]};
     for (std::size_t i = 0; i < 3; ++i) {
-        b.dbfCopy.sides[i].visible = true;
-        copyEnds(b.dbfCopy.sides[i], *sources[i]);
-        b.dbfCopy.letters[i].visible = true;
+        copy.sides[i].visible = true;
+        copyEnds(copy.sides[i], board.dbfDbgSides[sources[i]]);
+        copy.letters[i].visible = true;
     }
-    placeDbfCopyLetters();
-    controls.eraseDbfCopyButton.enabled = true;
-    state.drag = Drag::DbfCopy;
-}
-
-void Lesson::liftDbgCopy()
-{
-    auto& b = board;
-    const std::array<const Line*, 3> sources{&b.dbfDbgSides[DbfDbgSide::DB], &b.dbfDbgSides[DbfDbgSide::DG],
-                                             &b.dbfDbgSides[DbfDbgSide::GB]};
-    for (std::size_t i = 0; i < 3; ++i) {
-        b.dbgCopy.sides[i].visible = true;
-        copyEnds(b.dbgCopy.sides[i], *sources[i]);
-        b.dbgCopy.letters[i].visible = true;
-    }
-    placeDbgCopyLetters(15);
-    controls.eraseDbgCopyButton.enabled = true;
-    state.drag = Drag::DbgCopy;
+    eraseButton.enabled = true;
+    state.drag = drag;
 }
 
 void Lesson::placeDbfCopyLetters()

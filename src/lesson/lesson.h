@@ -117,9 +117,10 @@ public:
 private:
     void dragSegmentDE(float y);
     void placeDeLetters();
+    Line& placeDb();
+    void markMiddleOf(const Line& line, DoubleArrow mark);
     void copyTests(float x, float y);
-    void liftDbfCopy();
-    void liftDbgCopy();
+    void liftCopy(TriangleCopy& copy, std::array<DbfDbgSide, 3> sources, Control& eraseButton, Drag drag);
     void placeDbfCopyLetters();
     void placeDbgCopyLetters(float bTopOffset);
     void moveCopy(TriangleCopy& copy, float x, float y);
