@@ -1,8 +1,12 @@
 # Validates the desktop entry, then installs into a scratch DESTDIR under the build folder and
-# checks that the entry's Exec and Icon name files that the install really put in place.
+# checks that the entry's Exec and Icon name files that the install really put in place, that the
+# manual page, licence, changelog and AppStream metainfo are there, and that both validators pass.
 
 if(NOT DESKTOP_FILE_VALIDATE)
     message(FATAL_ERROR "desktop-file-validate not found (Debian package desktop-file-utils)")
+endif()
+if(NOT APPSTREAMCLI)
+    message(FATAL_ERROR "appstreamcli not found (Debian package appstream)")
 endif()
 
 set(entry ${SOURCE_DIR}/packaging/similarity-lesson.desktop)
@@ -48,7 +52,8 @@ endif()
 
 foreach(pair
         "share/applications/similarity-lesson.desktop=packaging/similarity-lesson.desktop"
-        "share/icons/hicolor/scalable/apps/${icon}.svg=packaging/similarity-lesson.svg")
+        "share/icons/hicolor/scalable/apps/${icon}.svg=packaging/similarity-lesson.svg"
+        "share/doc/similarity-lesson/copyright=packaging/copyright")
     string(REPLACE "=" ";" pair "${pair}")
     list(GET pair 0 installed)
     list(GET pair 1 source)
@@ -63,7 +68,45 @@ foreach(pair
     endif()
 endforeach()
 
+# The compressed ones hold their source exactly.
+foreach(pair
+        "share/man/man1/similarity-lesson.1.gz=packaging/similarity-lesson.1"
+        "share/doc/similarity-lesson/changelog.gz=packaging/changelog")
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 installed)
+    list(GET pair 1 source)
+    execute_process(COMMAND gzip -dc ${root}/${installed}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE got ERROR_VARIABLE err)
+    file(READ ${SOURCE_DIR}/${source} want)
+    if(NOT rc EQUAL 0)
+        string(APPEND failures "${root}/${installed}: ${err}\n")
+    elseif(NOT got STREQUAL want)
+        string(APPEND failures "${root}/${installed} does not hold ${source}\n")
+    endif()
+endforeach()
+
+# The metainfo validates on its own and launches the very desktop entry that was installed.
+set(metainfo ${root}/share/metainfo/${APPSTREAM_ID}.metainfo.xml)
+if(NOT EXISTS ${metainfo})
+    string(APPEND failures "missing ${metainfo}\n")
+else()
+    execute_process(COMMAND ${APPSTREAMCLI} validate --no-net ${metainfo}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    # Infos pass (the ID's top-level name is not one the validator knows); errors and warnings not.
+    if(NOT rc EQUAL 0 OR out MATCHES "(^|\n)[EW]: ")
+        string(APPEND failures "appstreamcli validate --no-net ${metainfo} (exit ${rc}):\n${out}\n")
+    endif()
+    file(READ ${metainfo} xml)
+    if(NOT xml MATCHES "<launchable type=\"desktop-id\">([^<]+)</launchable>"
+            OR NOT EXISTS ${root}/share/applications/${CMAKE_MATCH_1})
+        string(APPEND failures "${metainfo} launches no installed desktop entry\n")
+    endif()
+    if(NOT xml MATCHES "<release version=\"${VERSION}\" date=\"[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]\"")
+        string(APPEND failures "${metainfo} has no dated release ${VERSION}\n")
+    endif()
+endif()
+
 if(failures)
     message(FATAL_ERROR "cmake --install into ${DESTDIR_ROOT}:\n${failures}")
 endif()
-message(STATUS "installed ${exec}, its desktop entry and icon under ${root}")
+message(STATUS "installed ${exec}, its desktop entry, icon, manual page, metainfo and licence under ${root}")
