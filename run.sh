@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the lesson (Release, into build/) and starts it.
+# Builds the lesson alone (Release, into build/, no tests or benchmarks) and starts it; options
+# are passed on to the program.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release
-exec build/similarity-lesson
+scripts/install-deps.sh run
+cmake --preset run >/dev/null
+cmake --build --preset run
+exec build/similarity-lesson "$@"

@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the lesson needs to build, run and be tested; quick when all are there.
+# Installs the Debian packages the lesson needs; quick when all are there.
+#   scripts/install-deps.sh run    what building and running the program needs (./run.sh)
+#   scripts/install-deps.sh [test] that and what the tests and the package checks need (./test.sh)
 set -euo pipefail
 
-packages=(
+run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
-    libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic fonts-noto-cjk
+)
+test_packages=(
+    libgtest-dev libbenchmark-dev
     xvfb xdotool x11-utils imagemagick
     desktop-file-utils dpkg-dev file
+    appstream lintian
 )
+
+case "${1:-test}" in
+    run) packages=("${run_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
