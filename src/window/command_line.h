@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QCoreApplication;
+
+namespace window {
+
+// How the window should open, from the command line.
+struct StartOptions {
+    bool fullScreen = false;
+    std::optional<double> scale; // × the designed size
+};
+
+// The largest scale the window and its picture are allowed: 8 × the board is a 6.5k-pixel
+// image, well clear of the raster painter's limits.
+inline constexpr double kMaxScale = 8;
+
+// A factor the window can be scaled by: a positive finite number, at most kMaxScale.
+std::optional<double> parseScale(const QString& text);
+
+// Must run before QApplication exists: a QT_SCALE_FACTOR that Qt cannot use (not a positive
+// finite number, or above kMaxScale) is taken out of the environment with a warning on stderr.
+void dropUnusableScaleFactor();
+
+// Sets the application's name, display name and version.
+void describeApplication();
+
+// Reads the application's arguments. --help and --version print and exit with 0; an unusable
+// argument prints one line and exits with 2, before any window exists.
+StartOptions readCommandLine(const QCoreApplication& app);
+
+} // namespace window
