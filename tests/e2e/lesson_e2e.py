@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # tests write nothing into the source tree
-from xsession import CheckFailed, Colour, Count, Session, absent
+from xsession import CLIENT_SIZE, CheckFailed, Colour, Count, ScreenColour, Session, absent
 
 WHITE = (255, 255, 255)
 GREEN = (0, 128, 0)
@@ -264,8 +264,95 @@ def close_by_frame(s):
         raise CheckFailed("exit status %d after closing the window, want 0" % status)
 
 
+# --- full screen on a projector's 1920x1080: the content scaled to the screen's height ----
+
+PROJECTOR = (1920, 1080)
+WINDOW_GREEN = (192, 255, 192)
+# The margins beside the scaled content, in designed window pixels (left of 0, right of 1036).
+MARGINS = [(-40, 350), (1036 + 40, 350)]
+
+
+def full_screen_probes(s, step):
+    """The board, sides and right column where the scale puts them, margins light green."""
+    margins = [ScreenColour("margin", *s.at_window(x, y), WINDOW_GREEN, tol=0) for x, y in MARGINS]
+    s.check(step, SIDES + BOARD + margins + [
+        Colour("board, bottom left", 20, 620, GREEN, tol=0),
+        ScreenColour("right column", *s.at_window(1020, 620), WINDOW_GREEN, tol=0),
+        ScreenColour("below the right column", *s.at_window(1020, 698), WINDOW_GREEN, tol=0)])
+
+
+def full_screen(s, build_dir):
+    s.launch(["--fullscreen"])
+    s.wait_for_size(PROJECTOR, "started in full screen")
+    if s.origin != (0, 0):
+        raise CheckFailed("full screen window at %d,%d, want 0,0" % s.origin)
+    print("     scale %.4f, content offset %.1f, %.1f" % (s.scale, *s.content_offset))
+    full_screen_probes(s, "full-screen-initial")
+
+    s.click_control(*DE)
+    s.check("full-screen-de-shown", DE_AT_START + [BC_MARK, DE_MARK_AT_START])
+    # A press 8 canvas pixels below DE grabs it; 50 canvas pixels down moves it by 50.
+    press = (400, 450)
+    s.press_canvas(*press)
+    s.check("full-screen-de-grabbed", de_at(442, MAGENTA))
+    s.glide([s.at_canvas(*press), s.at_canvas(press[0], press[1] + 50)])
+    s.release()
+    s.check("full-screen-de-dragged", de_at(492, RED) + [Colour("no DE at the start", 330, 442, GREEN, tol=0)])
+
+    s.key("F11")
+    s.wait_for_size(CLIENT_SIZE, "F11 left full screen")
+    s.check("window-after-f11", de_at(492, RED) + SIDES)
+    s.key("F11")
+    s.wait_for_size(PROJECTOR, "F11 entered full screen")
+    full_screen_probes(s, "full-screen-again")
+    s.check("full-screen-again-de", de_at(492, RED))
+    s.save_client(s.shot(), os.path.join(build_dir, "screenshots", "full-screen.png"))
+    s.key("Escape")
+    s.wait_for_size(CLIENT_SIZE, "Esc left full screen")
+    s.key("F11")
+    s.wait_for_size(PROJECTOR, "F11 after Esc")
+    quit_by_button(s)
+
+
+def unusable_scale_factor(s, build_dir):
+    for value in ("0", "nan"):
+        size = s.launch(env={"QT_SCALE_FACTOR": value})
+        if size != CLIENT_SIZE:
+            raise CheckFailed("QT_SCALE_FACTOR=%s: client area %dx%d, want 1036x700" % (value, *size))
+        s.check("scale-factor-%s" % value, SIDES + BOARD)
+        warnings = [line for line in s.log().splitlines() if "QT_SCALE_FACTOR" in line]
+        if len(warnings) != 1:
+            raise CheckFailed("QT_SCALE_FACTOR=%s: want one warning line, the program printed %r" % (value, s.log()))
+        print("     %s" % warnings[0])
+        quit_by_button(s)
+
+
+def scale_option(s, build_dir):
+    size = s.launch(["--scale", "1.25"])
+    if size != (1295, 875):
+        raise CheckFailed("--scale 1.25: client area %dx%d, want 1295x875" % size)
+    s.check("scale-1.25", SIDES + BOARD)
+    if s.log().strip():
+        raise CheckFailed("--scale 1.25 printed %r" % s.log())
+    quit_by_button(s)
+    # Three times the designed size is more than 1920x1080 holds: the largest that fits.
+    size = s.launch(["--scale", "3"])
+    if size[0] > PROJECTOR[0] or size[1] > PROJECTOR[1] or s.scale < 1.4:
+        raise CheckFailed("--scale 3: client area %dx%d, want the largest that fits 1920x1080" % size)
+    lines = s.log().strip().splitlines()
+    if len(lines) != 1 or "--scale" not in lines[0]:
+        raise CheckFailed("--scale 3: want one line saying it does not fit, got %r" % s.log())
+    print("     %dx%d: %s" % (*size, lines[0]))
+    s.check("scale-3-fitted", SIDES + BOARD)
+    quit_by_button(s)
+
+
 SCENARIOS = {"smoke": smoke, "lesson": lesson, "close-during-drag": close_during_drag,
-             "close-in-memo": close_in_memo}
+             "close-in-memo": close_in_memo, "unusable-scale-factor": unusable_scale_factor}
+# Each at 1920x1080, on a bare X server and under a window manager.
+for _name, _scenario in (("full-screen", full_screen), ("scale-option", scale_option)):
+    SCENARIOS[_name + "-bare"] = (_scenario, dict(screen=PROJECTOR))
+    SCENARIOS[_name + "-wm"] = (_scenario, dict(screen=PROJECTOR, window_manager=True))
 
 
 def main():
@@ -276,10 +363,11 @@ def main():
         sys.exit("not an executable program: %s" % program)
     # A runner's SIGTERM still gets the servers stopped and the screenshots kept.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    s = Session(program, build_dir, name)
+    scenario, session = SCENARIOS[name] if isinstance(SCENARIOS[name], tuple) else (SCENARIOS[name], {})
+    s = Session(program, build_dir, name, **session)
     failed = True
     try:
-        SCENARIOS[name](s, build_dir)
+        scenario(s, build_dir)
         failed = False
     except CheckFailed as e:
         print("FAIL %s" % e)

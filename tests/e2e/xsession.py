@@ -15,6 +15,7 @@ CLIENT_SIZE = (1036, 700)
 # Canvas pixel (0, 0) inside the board's 2-pixel frame at window (8, 48).
 CANVAS_OFFSET = (10, 50)
 SCREEN = (1280, 1024)
+WINDOW_MANAGER = ["openbox", "--sm-disable"]
 WAIT = 10.0  # generous: a slow machine still passes, a hung program still fails
 
 _libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
@@ -60,8 +61,9 @@ class Shot:
 class Session:
     """Xvfb, the program on it and the step log of one test."""
 
-    def __init__(self, program, build_dir, name):
+    def __init__(self, program, build_dir, name, screen=SCREEN, window_manager=False):
         self.program = program
+        self.screen = screen
         self.name = name
         self.failure_dir = os.path.join(build_dir, "e2e-failures", name)
         self.kept_dir = os.path.join(build_dir, "e2e-shots", name)  # E2E_KEEP=1 keeps a pass's
@@ -69,17 +71,21 @@ class Session:
         self.tmp = tempfile.mkdtemp(prefix="e2e-%s-" % name)
         self.shots = []
         self.xvfb = None
+        self.wm = None
         self.app = None
         self.window = None
         self.origin = (0, 0)
+        self.client_size = CLIENT_SIZE
         self.display = self._start_xvfb()
+        if window_manager:
+            self._start_window_manager()
 
     # --- processes -------------------------------------------------------------------------
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.screen,
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.tmp, "xvfb.log"), "wb"), preexec_fn=_die_with_parent)
@@ -97,6 +103,18 @@ class Session:
         os.close(read_end)
         return ":" + number.decode().strip()
 
+    def _start_window_manager(self):
+        self.wm = subprocess.Popen(WINDOW_MANAGER, env=self.env(), stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL,
+                                   stderr=open(os.path.join(self.tmp, "wm.log"), "wb"),
+                                   preexec_fn=_die_with_parent)
+        # A window manager announces itself on the root window once it manages the screen.
+        deadline = time.monotonic() + WAIT
+        while "window id #" not in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]):
+            if self.wm.poll() is not None or time.monotonic() > deadline:
+                raise CheckFailed("the window manager %s did not start" % WINDOW_MANAGER[0])
+            time.sleep(0.05)
+
     def env(self):
         env = dict(os.environ)
         for name in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
@@ -109,20 +127,49 @@ class Session:
         env["XDG_RUNTIME_DIR"] = runtime
         return env
 
-    def launch(self):
+    def launch(self, args=(), env=None):
         self.app_log = os.path.join(self.tmp, "program.log")
-        self.app = subprocess.Popen([self.program], env=self.env(), stdin=subprocess.DEVNULL,
-                                    stdout=open(self.app_log, "wb"), stderr=subprocess.STDOUT,
-                                    preexec_fn=_die_with_parent)
+        self.app = subprocess.Popen([self.program] + list(args), env=dict(self.env(), **(env or {})),
+                                    stdin=subprocess.DEVNULL, stdout=open(self.app_log, "wb"),
+                                    stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         ids = self.xdo("search", "--sync", "--onlyvisible", "--name", TITLE).split()
         if not ids:
             raise CheckFailed("no window titled %r appeared" % TITLE)
         self.window = ids[0]
+        return self.measure()
+
+    def measure(self):
+        """Reads the window's place and client size, and the content's scale within it."""
         info = self.run(["xwininfo", "-id", self.window])
         fields = dict(line.strip().split(": ", 1) for line in info.splitlines() if ": " in line)
         self.origin = (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]))
         self.client_size = (int(fields["Width"]), int(fields["Height"]))
         return self.client_size
+
+    def wait_for_size(self, size, what):
+        """Measures until the client area has the size; fails after a generous wait."""
+        deadline = time.monotonic() + WAIT
+        while self.measure() != tuple(size):
+            if time.monotonic() > deadline:
+                raise CheckFailed("%s: client area %dx%d at %d,%d, want %dx%d" % (
+                    what, *self.client_size, *self.origin, *size))
+            time.sleep(0.05)
+        print("ok   %-28s client area %dx%d at %d,%d" % (what, *self.client_size, *self.origin))
+
+    def log(self):
+        with open(self.app_log, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    @property
+    def scale(self):
+        """The window's content scale: the designed client area fitted into the real one."""
+        return min(self.client_size[0] / CLIENT_SIZE[0], self.client_size[1] / CLIENT_SIZE[1])
+
+    @property
+    def content_offset(self):
+        """Where the scaled content starts in the client area: centred."""
+        s = self.scale
+        return ((self.client_size[0] - CLIENT_SIZE[0] * s) / 2, (self.client_size[1] - CLIENT_SIZE[1] * s) / 2)
 
     def run(self, argv, timeout=WAIT * 2):
         done = subprocess.run(argv, env=self.env(), capture_output=True, timeout=timeout)
@@ -143,7 +190,7 @@ class Session:
         return status, time.monotonic() - start
 
     def close(self, failed):
-        for proc in (self.app, self.xvfb):
+        for proc in (self.app, self.wm, self.xvfb):
             if proc and proc.poll() is None:
                 proc.terminate()
                 try:
@@ -158,7 +205,7 @@ class Session:
             for path in self.shots:
                 base = os.path.splitext(os.path.basename(path))[0]
                 subprocess.run(["convert", path, os.path.join(keep, base + ".png")], check=False)
-            for log in ("program.log", "xvfb.log"):
+            for log in ("program.log", "xvfb.log", "wm.log"):
                 if os.path.exists(os.path.join(self.tmp, log)):
                     shutil.copy(os.path.join(self.tmp, log), keep)
             print("screenshots of the run kept in %s" % keep)
@@ -167,9 +214,15 @@ class Session:
     # --- coordinates and input -------------------------------------------------------------
 
     def at_window(self, x, y):
-        return (self.origin[0] + int(x), self.origin[1] + int(y))
+        """The screen pixel of a point given in designed window pixels."""
+        s, (ox, oy) = self.scale, self.content_offset
+        return (self.origin[0] + int(ox + x * s), self.origin[1] + int(oy + y * s))
+
+    def key(self, name):
+        self.xdo("windowfocus", "--sync", self.window, "key", "--clearmodifiers", name)
 
     def at_canvas(self, x, y):
+        """The screen pixel of a canvas point."""
         return self.at_window(x + CANVAS_OFFSET[0], y + CANVAS_OFFSET[1])
 
     def click_window(self, x, y, button=1):
@@ -232,7 +285,7 @@ class Session:
 
     def save_client(self, shot, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        w, h = CLIENT_SIZE
+        w, h = self.client_size
         subprocess.run(["convert", "ppm:-", "-crop", "%dx%d+%d+%d" % (w, h, *self.origin),
                         "+repage", path], input=shot.ppm, check=True)
 
@@ -306,6 +359,19 @@ class Colour:
             self.what, self.x, self.y, self.rgb, sorted(set(seen))[:4])
 
 
+class ScreenColour:
+    """A screen pixel has the colour: for what lies outside the canvas."""
+
+    def __init__(self, what, x, y, rgb, tol=48):
+        self.what, self.x, self.y, self.rgb, self.tol = what, x, y, rgb, tol
+
+    def test(self, s, shot):
+        rgb = shot.pixel(self.x, self.y)
+        if _near(rgb, self.rgb, self.tol):
+            return None
+        return "%s at screen (%d, %d): want %s, saw %s" % (self.what, self.x, self.y, self.rgb, rgb)
+
+
 class Count:
     """A canvas box holds at least `least` (or, with most=0, no) pixels of the colour: text."""
 
@@ -313,10 +379,10 @@ class Count:
         self.what, self.box, self.rgb, self.least, self.most, self.tol = what, box, rgb, least, most, tol
 
     def test(self, s, shot):
-        x0, y0, x1, y1 = self.box
-        ox, oy = s.at_canvas(0, 0)
-        n = sum(1 for y in range(int(y0), int(y1)) for x in range(int(x0), int(x1))
-                if _near(shot.pixel(ox + x, oy + y), self.rgb, self.tol))
+        x0, y0 = s.at_canvas(*self.box[:2])
+        x1, y1 = s.at_canvas(*self.box[2:])
+        n = sum(1 for y in range(y0, y1) for x in range(x0, x1)
+                if _near(shot.pixel(x, y), self.rgb, self.tol))
         if n < self.least or (self.most is not None and n > self.most):
             want = "none" if self.most == 0 else "at least %d" % self.least
             return "%s in canvas box %s: want %s pixels of %s, found %d" % (
