@@ -26,6 +26,10 @@ def _die_with_parent():
     _libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
+def _round(v):
+    return int(v + 0.5)  # as the program rounds its non-negative pixel places
+
+
 class CheckFailed(AssertionError):
     pass
 
@@ -167,9 +171,10 @@ class Session:
 
     @property
     def content_offset(self):
-        """Where the scaled content starts in the client area: centred."""
+        """Where the scaled content starts in the client area: centred, on whole pixels."""
         s = self.scale
-        return ((self.client_size[0] - CLIENT_SIZE[0] * s) / 2, (self.client_size[1] - CLIENT_SIZE[1] * s) / 2)
+        return (_round((self.client_size[0] - CLIENT_SIZE[0] * s) / 2),
+                _round((self.client_size[1] - CLIENT_SIZE[1] * s) / 2))
 
     def run(self, argv, timeout=WAIT * 2):
         done = subprocess.run(argv, env=self.env(), capture_output=True, timeout=timeout)
@@ -222,8 +227,10 @@ class Session:
         self.xdo("windowfocus", "--sync", self.window, "key", "--clearmodifiers", name)
 
     def at_canvas(self, x, y):
-        """The screen pixel of a canvas point."""
-        return self.at_window(x + CANVAS_OFFSET[0], y + CANVAS_OFFSET[1])
+        """The screen pixel of a canvas point: the board's corner lies on a whole pixel."""
+        s, (ox, oy) = self.scale, self.content_offset
+        return (self.origin[0] + ox + _round(CANVAS_OFFSET[0] * s) + int(x * s),
+                self.origin[1] + oy + _round(CANVAS_OFFSET[1] * s) + int(y * s))
 
     def click_window(self, x, y, button=1):
         sx, sy = self.at_window(x, y)
