@@ -5,17 +5,30 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
     window::dropUnusableScaleFactor(); // before QApplication reads it
     QApplication app(argc, argv);
     window::describeApplication();
-    [[maybe_unused]] const window::StartOptions options = window::readCommandLine(app);
+    const window::StartOptions options = window::readCommandLine(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/similarity-lesson.svg")));
     // Wayland shells take the icon from the desktop entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("similarity-lesson"));
     window::prepareApplication();
     window::LessonWindow window;
-    window.show();
+    if (options.scale) {
+        const auto [size, shrunk] = window.sizeForScale(*options.scale);
+        if (shrunk)
+            std::fprintf(stderr, "similarity-lesson: --scale %g does not fit the screen; opening at %d × %d, the largest that does\n",
+                         *options.scale, size.width(), size.height());
+        window.resize(size);
+    }
+    if (options.fullScreen)
+        window.setFullScreen(true);
+    else
+        window.show();
+    window::nameApplicationForDisplay();
     return app.exec();
 }

@@ -32,9 +32,27 @@ BoardView::BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::functio
     setMouseTracking(true); // memo mode needs moves with no button held
 }
 
+void BoardView::setScale(qreal scale)
+{
+    if (scale == scale_)
+        return;
+    scale_ = scale;
+    update();
+}
+
+// Outward to whole widget pixels, so that nothing the board rectangles touch is left out.
+QRegion BoardView::toWidget(const QRegion& board) const
+{
+    QRegion widget;
+    for (const QRect& r : board)
+        widget += QRectF(QPointF(r.topLeft()) * scale_, QSizeF(r.size()) * scale_).toAlignedRect();
+    return widget;
+}
+
 void BoardView::refresh()
 {
-    DirtyTiles dirty(size(), devicePixelRatioF());
+    // In board pixels, tiles of the same device pixels at any scale.
+    DirtyTiles dirty(picture_.boardSize(), devicePixelRatioF() * scale_);
     const QRegion pictureDirty = picture_.takeDirty();
     dirty.add(pictureDirty);
     std::size_t firstChanged = order_.size();
@@ -54,7 +72,7 @@ void BoardView::refresh()
     baked_ = baked;
 
     if (const QRegion region = dirty.region(); !region.isEmpty())
-        update(region);
+        update(toWidget(region));
 }
 
 void BoardView::paintShapes(QPainter& p, std::size_t first, std::size_t end, std::span<const QRect> rects,
@@ -72,14 +90,15 @@ void BoardView::renderUnderlay()
     underlay_ = picture_.image().copy();
     QPainter p(&underlay_);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRect all = rect();
+    const QRect all(QPoint(0, 0), picture_.boardSize());
     paintShapes(p, 0, baked_, std::span<const QRect>(&all, 1), all);
     underlayStale_ = false;
 }
 
 void BoardView::paintEvent(QPaintEvent* event)
 {
-    picture_.matchDevicePixelRatio(devicePixelRatioF());
+    // Drawn again, not resampled, when the scale or the screen's ratio changes.
+    picture_.setResolution(scale_ * devicePixelRatioF());
     const bool cached = baked_ < order_.size();
     if (cached && (underlayStale_ || underlay_.devicePixelRatio() != picture_.image().devicePixelRatio()))
         renderUnderlay();
@@ -87,24 +106,35 @@ void BoardView::paintEvent(QPaintEvent* event)
 
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal ratio = base.devicePixelRatio();
+    // Image pixels per widget pixel: the device pixel ratio, unless the picture's size is bounded.
+    const qreal ratio = base.devicePixelRatio() / scale_;
     const QRegion& region = event->region();
     for (const QRect& r : region)
-        p.drawImage(r, base, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
-    paintShapes(p, cached ? baked_ : 0, order_.size(), std::span<const QRect>(region.begin(), region.end()),
-                event->rect());
+        p.drawImage(QRectF(r), base, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+
+    // The shapes in board pixels, through the scale.
+    boardRects_.clear();
+    for (const QRect& r : region)
+        boardRects_.push_back(toBoard(r));
+    p.scale(scale_, scale_);
+    paintShapes(p, cached ? baked_ : 0, order_.size(), boardRects_, toBoard(event->rect()));
+}
+
+QRect BoardView::toBoard(const QRect& widget) const
+{
+    return QRectF(QPointF(widget.topLeft()) / scale_, QSizeF(widget.size()) / scale_).toAlignedRect();
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF at = event->position();
+    const QPointF at = event->position() / scale_;
     lesson_.pointerPressed(buttonOf(event->button()), float(at.x()), float(at.y()));
     afterHandler_();
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF at = event->position();
+    const QPointF at = event->position() / scale_;
     lesson_.pointerMoved(float(at.x()), float(at.y()));
     afterHandler_();
 }

@@ -26,6 +26,10 @@ public:
     // changed in the picture.
     void refresh();
 
+    // Board pixels to widget pixels: the window scales its whole content by this.
+    qreal scale() const { return scale_; }
+    void setScale(qreal scale);
+
     QRectF bounds(const lesson::Line& line) const { return shapes_.bounds(line); }
     QRectF bounds(const lesson::Label& label) const { return shapes_.bounds(label); }
 
@@ -41,6 +45,8 @@ private:
     void paintShapes(QPainter& p, std::size_t first, std::size_t end, std::span<const QRect> rects,
                      const QRectF& area) const;
     void renderUnderlay();
+    QRegion toWidget(const QRegion& board) const;
+    QRect toBoard(const QRect& widget) const;
 
     lesson::Lesson& lesson_;
     ImagePicture& picture_;
@@ -54,6 +60,8 @@ private:
     QImage underlay_;
     std::size_t baked_;          // how many of order_ the underlay holds; all: none in use
     bool underlayStale_ = false;
+    qreal scale_ = 1;
+    std::vector<QRect> boardRects_; // scratch of paintEvent
 };
 
 } // namespace window

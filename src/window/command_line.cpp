@@ -40,8 +40,12 @@ void dropUnusableScaleFactor()
 void describeApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("similarity-lesson"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("相似と比"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LESSON_VERSION));
+}
+
+void nameApplicationForDisplay()
+{
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("相似と比"));
 }
 
 namespace {

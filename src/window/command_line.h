@@ -25,8 +25,11 @@ std::optional<double> parseScale(const QString& text);
 // finite number, or above kMaxScale) is taken out of the environment with a warning on stderr.
 void dropUnusableScaleFactor();
 
-// Sets the application's name, display name and version.
+// Sets the application's name and version.
 void describeApplication();
+// Sets the application's display name. Qt adds it to the titles of windows created after this,
+// and the lesson's title already begins with it, so this comes after the window is shown.
+void nameApplicationForDisplay();
 
 // Reads the application's arguments. --help and --version print and exit with 0; an unusable
 // argument prints one line and exits with 2, before any window exists.

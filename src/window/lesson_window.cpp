@@ -12,6 +12,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShortcut>
+
+#include <algorithm>
 
 namespace window {
 
@@ -52,9 +57,18 @@ QString captionOf(const ControlLayout& c)
 LessonWindow::LessonWindow(QWidget* parent)
     : QWidget(parent), picture_(boardSize(), qApp->devicePixelRatio()), lesson_(picture_)
 {
-    setFixedSize(lesson::layout::clientWidth, lesson::layout::clientHeight);
+    // The designed size to start with; any other scales the content, down to half of it.
+    const QSize designed(lesson::layout::clientWidth, lesson::layout::clientHeight);
+    resize(designed);
+    setMinimumSize(designed / 2);
     paintBackground(this, lesson::layout::windowBack);
     build();
+    layOut();
+    auto* toggle = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    connect(toggle, &QShortcut::activated, this, [this] { setFullScreen(!isFullScreen()); });
+    leaveFullScreen_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    leaveFullScreen_->setEnabled(false); // Esc means nothing else in a window
+    connect(leaveFullScreen_, &QShortcut::activated, this, [this] { setFullScreen(false); });
     run([this] { lesson_.load(); });
     setWindowTitle(QString::fromStdString(lesson_.caption)); // set once, at load
 }
@@ -76,6 +90,7 @@ void LessonWindow::build()
             label->setGeometry(placeOf(c));
             if (c.fitsText)
                 label->adjustSize();
+            placed_.push_back({label, placeOf(c), label->font(), c.fitsText});
             widget = label;
             break;
         }
@@ -108,6 +123,9 @@ void LessonWindow::build()
             board_ = new BoardView(lesson_, picture_, [this] { sync(); board_->refresh(); }, frame);
             board_->setGeometry(frame->contentsRect());
             board_->setObjectName(QStringLiteral("board"));
+            frame_ = frame;
+            frameDesigned_ = placeOf(c);
+            boardDesigned_ = frame->contentsRect().translated(frameDesigned_.topLeft());
             widget = frame;
             break;
         }
@@ -117,6 +135,7 @@ void LessonWindow::build()
         if (c.kind != Kind::Label && c.kind != Kind::Board) {
             widget->setFont(fontFor(c.font));
             widget->setGeometry(placeOf(c));
+            placed_.push_back({widget, placeOf(c), widget->font(), false});
         }
         widget->setObjectName(QString::fromUtf8(c.name.data(), qsizetype(c.name.size())) +
                               (c.index >= 0 ? QString::number(c.index) : QString()));
@@ -212,9 +231,71 @@ QWidget* LessonWindow::control(std::string_view name, int index) const
     return nullptr;
 }
 
+void LessonWindow::layOut()
+{
+    scale_ = ContentScale::fit(QSize(lesson::layout::clientWidth, lesson::layout::clientHeight), size());
+    for (const Placed& c : placed_) {
+        QFont font = c.font;
+        font.setPixelSize(std::max(1, scale_.length(c.font.pixelSize())));
+        c.widget->setFont(font);
+        c.widget->setGeometry(scale_.place(c.designed));
+        if (c.fitsText)
+            c.widget->adjustSize();
+    }
+    // The board on whole pixels at its scaled place, the frame's border filling the gap round it.
+    const QRect frame = scale_.place(frameDesigned_), board = scale_.place(boardDesigned_);
+    frame_->setGeometry(frame);
+    frame_->setLineWidth(std::max({1, board.left() - frame.left(), board.top() - frame.top(),
+                                   frame.right() - board.right(), frame.bottom() - board.bottom()}));
+    board_->setGeometry(board.translated(-frame.topLeft()));
+    board_->setScale(scale_.factor);
+    update();
+}
+
+void LessonWindow::resizeEvent(QResizeEvent*)
+{
+    layOut();
+}
+
+LessonWindow::Fitted LessonWindow::sizeForScale(qreal scale) const
+{
+    const QSize designed(lesson::layout::clientWidth, lesson::layout::clientHeight);
+    const QSize wanted(qRound(designed.width() * scale), qRound(designed.height() * scale));
+    const QSize room = screen()->availableGeometry().size();
+    if (wanted.width() <= room.width() && wanted.height() <= room.height())
+        return {wanted, false};
+    const qreal most = std::min(qreal(room.width()) / designed.width(), qreal(room.height()) / designed.height());
+    return {QSize(int(designed.width() * most), int(designed.height() * most)), true};
+}
+
+void LessonWindow::setFullScreen(bool on)
+{
+    if (on == isFullScreen())
+        return;
+    if (on) {
+        normalPlace_ = geometry();
+        // With no window manager nothing acts on the full-screen state: take the screen first,
+        // as a later move or resize would end the state.
+        setGeometry(screen()->geometry());
+        showFullScreen();
+    } else {
+        showNormal();
+        setGeometry(normalPlace_);
+    }
+}
+
+void LessonWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && leaveFullScreen_)
+        leaveFullScreen_->setEnabled(isFullScreen());
+    QWidget::changeEvent(event);
+}
+
 void LessonWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    p.translate(scale_.origin);
+    p.scale(scale_.factor, scale_.factor);
     for (const ControlLayout& c : lesson::layout::controls()) {
         if (c.kind != Kind::Separator)
             continue;

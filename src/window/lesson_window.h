@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board_view.h"
+#include "content_scale.h"
 #include "image_picture.h"
 #include "lesson/lesson.h"
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 class QAbstractButton;
+class QFrame;
+class QShortcut;
 
 namespace window {
 
@@ -23,8 +26,22 @@ public:
     // The widget built for a layout control, or nullptr.
     QWidget* control(std::string_view name, int index = -1) const;
 
+    // How the designed layout is fitted into the window now.
+    const ContentScale& contentScale() const { return scale_; }
+    // The window's size for the content at `scale` × the designed size, or the largest that
+    // the screen's available area holds; `shrunk` tells which.
+    struct Fitted {
+        QSize size;
+        bool shrunk;
+    };
+    Fitted sizeForScale(qreal scale) const;
+    // Full screen on the screen the window is on, with a window manager or without one.
+    void setFullScreen(bool on);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Bound {
@@ -38,6 +55,15 @@ private:
     template <class Handler>
     void run(Handler handler);
     void sync();
+    void layOut();
+
+    // A control as the layout designs it, to be placed and lettered at the content's scale.
+    struct Placed {
+        QWidget* widget;
+        QRect designed;
+        QFont font;
+        bool fitsText;
+    };
 
     ImagePicture picture_;
     lesson::Lesson lesson_;
@@ -45,6 +71,12 @@ private:
     std::vector<Bound> widgets_;
     lesson::Controls synced_;
     bool everSynced_ = false;
+    std::vector<Placed> placed_;
+    QFrame* frame_ = nullptr;
+    QRect frameDesigned_, boardDesigned_;
+    ContentScale scale_;
+    QRect normalPlace_; // where full screen returns to
+    QShortcut* leaveFullScreen_ = nullptr;
 };
 
 } // namespace window

@@ -144,7 +144,9 @@ void ShapePainter::paint(QPainter& p, const lesson::Line& line, std::span<const 
     }
     draw();
     if (line.width > 2) { // a 2-px pen's round end is no wider than its antialiasing
-        const QImage& end = roundEnd(colour, line.width, p.device()->devicePixelRatioF());
+        // At the device's resolution through the board's scale, so the copied disc is not resampled.
+        const qreal ratio = p.device()->devicePixelRatioF() * p.worldTransform().m11();
+        const QImage& end = roundEnd(colour, line.width, ratio);
         const QPointF centre(line.width / 2.0, line.width / 2.0);
         if (stretches.front().first == 0)
             p.drawImage(a - centre, end);
@@ -160,6 +162,8 @@ const QImage& ShapePainter::roundEnd(const QColor& colour, int width, qreal rati
     for (const RoundEnd& e : roundEnds_)
         if (e.colour == colour && e.width == width && qFuzzyCompare(e.ratio, ratio))
             return e.image;
+    if (roundEnds_.size() >= 32) // each new window size brings a new ratio
+        roundEnds_.clear();
     QImage image(QSize(width, width) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);

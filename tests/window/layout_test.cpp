@@ -81,9 +81,10 @@ private slots:
         fixture::Screen screen;
         QVERIFY(screen.exposed);
         QCOMPARE(screen.form.size(), QSize(1036, 700));
-        // Fixed: resizing could not move the fixed layout's controls anyway.
-        QCOMPARE(screen.form.minimumSize(), QSize(1036, 700));
-        QCOMPARE(screen.form.maximumSize(), QSize(1036, 700));
+        // Opens at the designed size, but a window manager may resize and maximize it: the
+        // content scales with it.
+        QVERIFY(screen.form.minimumWidth() < 1036 && screen.form.minimumHeight() < 700);
+        QCOMPARE(screen.form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         // Start-up replaced the layout's caption with the title line.
         QVERIFY(!screen.form.windowTitle().isEmpty());
         QCOMPARE(screen.form.windowTitle(), QString::fromStdString(screen.lesson().caption));
