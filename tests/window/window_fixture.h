@@ -129,8 +129,15 @@ public:
     QWidget* boardWidget() const { return form.control("board"); }
     QWidget* control(std::string_view name, int index = -1) const { return form.control(name, index); }
 
+    // Board widget pixels per canvas pixel: 1 at the designed size.
+    qreal scale() const { return form.board().scale(); }
     // Window pixels of a canvas point.
-    QPointF toWindow(QPointF canvas) const { return canvas + QPointF(boardWidget()->mapTo(&form, QPoint(0, 0))); }
+    QPointF toWindow(QPointF canvas) const
+    {
+        return canvas * scale() + QPointF(boardWidget()->mapTo(&form, QPoint(0, 0)));
+    }
+    // The board widget's pixel of a canvas point, where pointer events go.
+    QPoint toWidget(QPoint canvas) const { return (QPointF(canvas) * scale()).toPoint(); }
 
     void click(std::string_view name, int index = -1) { QTest::mouseClick(control(name, index), Qt::LeftButton); }
     void clickAll(std::initializer_list<std::string_view> names)
@@ -141,12 +148,12 @@ public:
 
     void press(QPoint canvas, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mousePress(boardWidget(), button, {}, canvas);
+        QTest::mousePress(boardWidget(), button, {}, toWidget(canvas));
     }
-    void move(QPoint canvas) { QTest::mouseMove(boardWidget(), canvas); }
+    void move(QPoint canvas) { QTest::mouseMove(boardWidget(), toWidget(canvas)); }
     void release(QPoint canvas, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mouseRelease(boardWidget(), button, {}, canvas);
+        QTest::mouseRelease(boardWidget(), button, {}, toWidget(canvas));
     }
     // Press, a few moves on the way, release: the pointer as a hand moves it.
     void drag(QPoint from, QPoint to, int steps = 5)
@@ -188,7 +195,7 @@ public:
     QRect deviceRect(const QImage& image, QRectF canvas) const
     {
         const qreal ratio = image.devicePixelRatio();
-        return QRectF(toWindow(canvas.topLeft()) * ratio, canvas.size() * ratio).toAlignedRect();
+        return QRectF(toWindow(canvas.topLeft()) * ratio, canvas.size() * scale() * ratio).toAlignedRect();
     }
 };
 
