@@ -5,6 +5,7 @@
 // Shared by the tests at device pixel ratio 1 and 2.
 
 #include "lesson/layout.h"
+#include "window/image_picture.h"
 #include "window/content_scale.h"
 #include "window_fixture.h"
 
@@ -36,6 +37,33 @@ class ScaledWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Whatever resolution is asked for, the picture stays a size the raster painter can fill.
+    void pictureIsBounded_data()
+    {
+        QTest::addColumn<double>("resolution");
+        QTest::addColumn<double>("held");
+        QTest::newRow("designed") << 1.0 << 1.0;
+        QTest::newRow("4k projector at ratio 2") << 3.0 << 3.0;
+        QTest::newRow("huge") << 40.0 << double(window::ImagePicture::kMaxImageSide) / 818;
+        QTest::newRow("infinite") << qInf() << 1.0;
+        QTest::newRow("not a number") << qQNaN() << 1.0;
+        QTest::newRow("zero") << 0.0 << 1.0;
+    }
+    void pictureIsBounded()
+    {
+        QFETCH(double, resolution);
+        QFETCH(double, held);
+        window::ImagePicture picture(QSize(818, 592), 1);
+        picture.line(10, 10, 800, 500, {255, 0, 0}, 3);
+        picture.setResolution(resolution);
+        QCOMPARE(picture.resolution(), held);
+        QVERIFY(picture.image().width() <= window::ImagePicture::kMaxImageSide);
+        QCOMPARE(picture.image().width(), int(std::ceil(818 * held)));
+        // The segment drawn before is there at the new resolution.
+        const QPoint onLine = (QPointF(405, 255) * held).toPoint();
+        QVERIFY(fixture::anyPixel(picture.image(), QRect(onLine - QPoint(2, 2), QSize(5, 5)), fixture::kRed, 40));
+    }
+
     void controlsScale_data() { fixture::addScaleColumn(); }
     // Every control's place and its caption's pixel size follow s; the margin is the window's green.
     void controlsScale()
