@@ -5,6 +5,8 @@
 //
 // --scale sets QT_SCALE_FACTOR (a process can hold only one device pixel ratio);
 // --frames saves the backing store before and after the first step of each benchmark.
+// The offscreen screen is a 1920 x 1080 projector at that ratio (3840 x 2160 at 2), so the
+// full-screen benchmarks scale the content by 1080 / 700.
 
 #include "lesson/lesson.h"
 #include "window/lesson_window.h"
@@ -21,8 +23,10 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QWindow>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +45,8 @@ const char* const kDEWhole = "pixels/DE_alone/whole_board";
 const char* const kAllChanged = "pixels/everything/changed_region";
 const char* const kAllWhole = "pixels/everything/whole_board";
 const char* const kMemo = "pixels/memo_stroke_step";
+const char* const kFullChanged = "pixels/everything/full_screen";
+const char* const kToggle = "full_screen_toggle/to_first_whole_frame";
 
 class NullPicture final : public lesson::Picture {
 public:
@@ -70,6 +76,7 @@ constexpr float kGrabX = 400, kGrabY = 442; // on DE at its start height
 
 enum class Shown { DEAlone, Everything };
 enum class Repaint { ChangedRegion, WholeBoard };
+enum class Size { Designed, FullScreen };
 
 // Everything the drag moves: DE, F, G, both lengths and hint 1.
 void showEverything(lesson::Lesson& l)
@@ -107,15 +114,19 @@ void BM_CoreDragStep(benchmark::State& state)
 class PaintCounter final : public QObject {
 public:
     long paints = 0;
-    double area = 0; // logical pixels
+    long wholePaints = 0; // of the whole view at once
+    double area = 0;      // logical pixels
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
             ++paints;
-            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+            const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+            for (const QRect& r : region)
                 area += double(r.width()) * r.height();
+            if (region.contains(static_cast<QWidget*>(watched)->rect()))
+                ++wholePaints;
         }
         return false;
     }
@@ -154,12 +165,15 @@ void clickControl(window::LessonWindow& form, const char* name)
 // A shown lesson window, ready to send move events to its board view.
 class Window {
 public:
-    Window()
+    explicit Window(Size size = Size::Designed)
     {
-        view_ = form_.control("canvas");
+        view_ = form_.control("board");
         view_->installEventFilter(&counter_);
-        form_.show();
-        for (int i = 0; i < 1000 && !(form_.windowHandle()->isExposed() && counter_.paints > 0); ++i)
+        if (size == Size::FullScreen)
+            form_.setFullScreen(true);
+        else
+            form_.show();
+        for (int i = 0; i < 1000 && !ready(); ++i)
             QCoreApplication::processEvents();
         global_ = view_->mapToGlobal(QPointF(0, 0));
     }
@@ -167,10 +181,17 @@ public:
     window::LessonWindow& form() { return form_; }
     QWidget& view() { return *view_; }
     PaintCounter& counter() { return counter_; }
-    bool ready() { return form_.windowHandle()->isExposed() && counter_.paints > 0; }
-
-    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    bool ready()
     {
+        return form_.windowHandle()->isExposed() && counter_.paints > 0 &&
+               (!form_.isFullScreen() || form_.size() == form_.screen()->geometry().size());
+    }
+    qreal scale() const { return form_.board().scale(); }
+
+    // At a canvas point, through the content's scale.
+    void send(QEvent::Type type, QPointF canvas, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        const QPointF at = canvas * scale();
         QMouseEvent event(type, at, global_ + at, button, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(view_, &event);
     }
@@ -206,9 +227,10 @@ void reportPaints(benchmark::State& state, const PaintCounter& counter, long pai
     state.counters["kpx"] = benchmark::Counter((counter.area - area0) / 1000, benchmark::Counter::kAvgIterations);
 }
 
-void BM_DragToPixels(benchmark::State& state, const char* name, Shown shown, Repaint repaint)
+void BM_DragToPixels(benchmark::State& state, const char* name, Shown shown, Repaint repaint,
+                     Size size)
 {
-    Window w;
+    Window w(size);
     if (!w.ready()) {
         state.SkipWithError("the window was never exposed and painted");
         return;
@@ -238,7 +260,7 @@ void BM_DragToPixels(benchmark::State& state, const char* name, Shown shown, Rep
     const lesson::Line& de = l.board.de;
     const QPointF onDE((de.x1 + de.x2) / 2 - 40, de.y1);
     if (w.counter().paints == paintsBefore ||
-        pixelAt(backingStore(w.form()), w.form(), w.view(), onDE) != QColor(255, 0, 255)) {
+        pixelAt(backingStore(w.form()), w.form(), w.view(), onDE * w.scale()) != QColor(255, 0, 255)) {
         state.SkipWithError("the step did not paint the magenta DE into the backing store");
         return;
     }
@@ -279,7 +301,7 @@ void BM_MemoStrokeToPixels(benchmark::State& state, const char* name)
     w.move(first);
     flushPaint();
     if (w.form().lesson().state.penDown != 1 || w.counter().paints == paintsBefore ||
-        pixelAt(backingStore(w.form()), w.form(), w.view(), first) != QColor(255, 0, 0)) {
+        pixelAt(backingStore(w.form()), w.form(), w.view(), first * w.scale()) != QColor(255, 0, 0)) {
         state.SkipWithError("the stroke step did not paint red into the backing store");
         return;
     }
@@ -294,6 +316,44 @@ void BM_MemoStrokeToPixels(benchmark::State& state, const char* name)
     reportPaints(state, w.counter(), paints0, area0);
     w.send(QEvent::MouseButtonRelease, nextPoint(), Qt::LeftButton, Qt::NoButton);
     w.saveFrame(frameName(name) + QStringLiteral("_end"));
+}
+
+// From F11 to the first paint of the whole board at the screen's size, everything shown and
+// memo strokes on the board to be drawn again. Leaving full screen is not timed.
+void BM_FullScreenToggle(benchmark::State& state)
+{
+    Window w;
+    if (!w.ready()) {
+        state.SkipWithError("the window was never exposed and painted");
+        return;
+    }
+    for (const char* name : {"segmentButton", "constructFButton", "constructGButton", "hint1Button", "wholeLengthsBox",
+                             "partLengthsBox", "memoButton"})
+        clickControl(w.form(), name);
+    w.send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 0; i <= 200; ++i)
+        w.move({100 + 3.0 * i, 100 + 80 * std::sin(i / 10.0)});
+    w.send(QEvent::MouseButtonRelease, {700, 100}, Qt::LeftButton, Qt::NoButton);
+    const QSize screen = w.form().screen()->geometry().size();
+    auto settle = [&](bool fullScreen) {
+        const long before = w.counter().wholePaints;
+        w.form().setFullScreen(fullScreen);
+        for (int i = 0; i < 100000; ++i) {
+            QCoreApplication::processEvents();
+            if (w.counter().wholePaints > before && (w.form().size() == screen) == fullScreen)
+                return true;
+        }
+        return false;
+    };
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool painted = settle(true);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!painted || !settle(false)) {
+            state.SkipWithError("full screen never painted the whole board");
+            return;
+        }
+    }
 }
 
 // Prints as usual and keeps each benchmark's real time per iteration for the summary.
@@ -330,6 +390,8 @@ void printSummary(const SummaryReporter& reporter, qreal ratio)
     const double core = us(kCore), deChanged = us(kDEChanged), deWhole = us(kDEWhole);
     const double allChanged = us(kAllChanged), allWhole = us(kAllWhole), memo = us(kMemo);
     const double pixelGoal = ratio > 1.5 ? 600 : 250;
+    const double full = us(kFullChanged), toggle = us(kToggle) / 1000;
+    const double fullGoal = ratio > 1.5 ? 800 : 300;
 
     std::printf("\nSummary at device pixel ratio %g (real time per step)\n", double(ratio));
     std::printf("%-44s %12s %14s  %s\n", "measure", "figure", "goal", "verdict");
@@ -344,6 +406,10 @@ void printSummary(const SummaryReporter& reporter, qreal ratio)
     std::printf("%-44s %9.1f us %14s\n", "  whole board, everything shown", allWhole, "");
     std::printf("%-44s %10.2fx %14s\n", "  whole board / changed region, everything", allWhole / allChanged, "");
     std::printf("%-44s %9.1f us %14s\n", "memo stroke step to pixels", memo, "");
+    std::printf("%-44s %9.1f us %14s  %s\n", "move to pixels, everything, full screen", full,
+                ratio > 1.5 ? "<= 800 us" : "<= 300 us", verdict(full <= fullGoal));
+    std::printf("%-44s %9.2f ms %14s  %s\n", "full-screen toggle to first whole frame", toggle, "<= 50 ms",
+                verdict(toggle <= 50));
     std::printf("%-44s %10.2fx\n", "move to pixels / core step, everything", allChanged / core);
     std::printf("for reference: a common desktop geometry program spends about 500 us of CPU a move "
                 "dragging one point; a 1000 Hz mouse leaves 1000 us\n");
@@ -370,7 +436,15 @@ void takeOwnFlags(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     takeOwnFlags(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const qreal ratio = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1;
+    QTemporaryFile screens;
+    if (!screens.open())
+        return 1;
+    screens.write(QStringLiteral(R"({"screens": [{"name": "projector", "x": 0, "y": 0, "width": %1, "height": %2,
+                                     "logicalDpi": 96, "logicalBaseDpi": 96}]})")
+                      .arg(qRound(1920 * ratio)).arg(qRound(1080 * ratio)).toUtf8());
+    screens.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     window::prepareApplication();
     if (!framesDir.isEmpty())
@@ -381,11 +455,14 @@ int main(int argc, char** argv)
         return 1;
 
     benchmark::RegisterBenchmark(kCore, BM_CoreDragStep);
-    benchmark::RegisterBenchmark(kDEChanged, BM_DragToPixels, kDEChanged, Shown::DEAlone, Repaint::ChangedRegion)->UseRealTime();
-    benchmark::RegisterBenchmark(kDEWhole, BM_DragToPixels, kDEWhole, Shown::DEAlone, Repaint::WholeBoard)->UseRealTime();
-    benchmark::RegisterBenchmark(kAllChanged, BM_DragToPixels, kAllChanged, Shown::Everything, Repaint::ChangedRegion)->UseRealTime();
-    benchmark::RegisterBenchmark(kAllWhole, BM_DragToPixels, kAllWhole, Shown::Everything, Repaint::WholeBoard)->UseRealTime();
+    benchmark::RegisterBenchmark(kDEChanged, BM_DragToPixels, kDEChanged, Shown::DEAlone, Repaint::ChangedRegion, Size::Designed)->UseRealTime();
+    benchmark::RegisterBenchmark(kDEWhole, BM_DragToPixels, kDEWhole, Shown::DEAlone, Repaint::WholeBoard, Size::Designed)->UseRealTime();
+    benchmark::RegisterBenchmark(kAllChanged, BM_DragToPixels, kAllChanged, Shown::Everything, Repaint::ChangedRegion, Size::Designed)->UseRealTime();
+    benchmark::RegisterBenchmark(kAllWhole, BM_DragToPixels, kAllWhole, Shown::Everything, Repaint::WholeBoard, Size::Designed)->UseRealTime();
     benchmark::RegisterBenchmark(kMemo, BM_MemoStrokeToPixels, kMemo)->UseRealTime();
+    benchmark::RegisterBenchmark(kFullChanged, BM_DragToPixels, kFullChanged, Shown::Everything, Repaint::ChangedRegion,
+                                 Size::FullScreen)->UseRealTime();
+    benchmark::RegisterBenchmark(kToggle, BM_FullScreenToggle)->UseManualTime()->Unit(benchmark::kMillisecond);
 
     std::printf("device pixel ratio %g, platform %s\n", double(app.devicePixelRatio()),
                 qPrintable(QGuiApplication::platformName()));

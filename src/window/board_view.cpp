@@ -40,19 +40,10 @@ void BoardView::setScale(qreal scale)
     update();
 }
 
-// Outward to whole widget pixels, so that nothing the board rectangles touch is left out.
-QRegion BoardView::toWidget(const QRegion& board) const
-{
-    QRegion widget;
-    for (const QRect& r : board)
-        widget += QRectF(QPointF(r.topLeft()) * scale_, QSizeF(r.size()) * scale_).toAlignedRect();
-    return widget;
-}
-
 void BoardView::refresh()
 {
-    // In board pixels, tiles of the same device pixels at any scale.
-    DirtyTiles dirty(picture_.boardSize(), devicePixelRatioF() * scale_);
+    // Shapes and the picture tell in board pixels what they cover; the tiles are the widget's.
+    DirtyTiles dirty(size(), devicePixelRatioF(), scale_);
     const QRegion pictureDirty = picture_.takeDirty();
     dirty.add(pictureDirty);
     std::size_t firstChanged = order_.size();
@@ -72,7 +63,7 @@ void BoardView::refresh()
     baked_ = baked;
 
     if (const QRegion region = dirty.region(); !region.isEmpty())
-        update(toWidget(region));
+        update(region);
 }
 
 void BoardView::paintShapes(QPainter& p, std::size_t first, std::size_t end, std::span<const QRect> rects,
@@ -107,7 +98,9 @@ void BoardView::paintEvent(QPaintEvent* event)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     // Image pixels per widget pixel: the device pixel ratio, unless the picture's size is bounded.
-    const qreal ratio = base.devicePixelRatio() / scale_;
+    qreal ratio = base.devicePixelRatio() / scale_;
+    if (qFuzzyCompare(ratio, devicePixelRatioF()))
+        ratio = devicePixelRatioF(); // exactly, so each rectangle is a plain copy of device pixels
     const QRegion& region = event->region();
     for (const QRect& r : region)
         p.drawImage(QRectF(r), base, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));

@@ -45,7 +45,6 @@ private:
     void paintShapes(QPainter& p, std::size_t first, std::size_t end, std::span<const QRect> rects,
                      const QRectF& area) const;
     void renderUnderlay();
-    QRegion toWidget(const QRegion& board) const;
     QRect toBoard(const QRect& widget) const;
 
     lesson::Lesson& lesson_;

@@ -6,16 +6,17 @@
 
 namespace window {
 
-DirtyTiles::DirtyTiles(QSize area, qreal devicePixelRatio)
-    : tile_(std::max(4, int(std::lround(kDevicePixels / devicePixelRatio)))),
+DirtyTiles::DirtyTiles(QSize area, qreal devicePixelRatio, qreal scale)
+    : scale_(scale), tile_(std::max(4, int(std::lround(kDevicePixels / devicePixelRatio)))),
       columns_((area.width() + tile_ - 1) / tile_), rows_((area.height() + tile_ - 1) / tile_),
       words_((columns_ + kBits - 1) / kBits), firstRow_(rows_), lastRow_(-1),
       bits_(std::size_t(rows_ * words_), 0)
 {
 }
 
-void DirtyTiles::add(const QRectF& box)
+void DirtyTiles::add(const QRectF& unscaled)
 {
+    const QRectF box(unscaled.topLeft() * scale_, unscaled.size() * scale_);
     if (!(box.right() >= 0 && box.bottom() >= 0 && box.left() < columns_ * tile_ &&
           box.top() < rows_ * tile_)) // also false for NaN
         return;

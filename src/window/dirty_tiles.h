@@ -17,9 +17,12 @@ public:
     // Tiles of this many device pixels: blitting and stroking cost by device pixels.
     static constexpr int kDevicePixels = 16;
 
-    DirtyTiles(QSize area, qreal devicePixelRatio);
+    // Boxes come in units of 1 / scale of the area's pixels: board pixels, for a board shown
+    // at that scale, while the tiles and the region are the widget's.
+    DirtyTiles(QSize area, qreal devicePixelRatio, qreal scale = 1);
 
-    int tile() const { return tile_; }
+    // A tile's side in the boxes' units.
+    qreal tile() const { return tile_ / scale_; }
 
     void add(const QRectF& box);
     void add(const QRegion& region);
@@ -32,6 +35,7 @@ private:
     const Word* row(int r) const { return &bits_[std::size_t(r * words_)]; }
     bool isSet(const Word* row, int column) const { return (row[column / kBits] >> (column % kBits)) & 1; }
 
+    qreal scale_;
     int tile_, columns_, rows_, words_;
     int firstRow_, lastRow_; // the rows touched so far; none while first > last
     std::vector<Word> bits_;
