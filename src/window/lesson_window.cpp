@@ -3,6 +3,7 @@
 #include "lesson/layout.h"
 #include "qt_lesson.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -10,13 +11,16 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyleFactory>
 
 #include <algorithm>
+#include <cmath>
 
 namespace window {
 
@@ -47,6 +51,36 @@ void paintBackground(QWidget* w, lesson::Colour back)
     w->setAutoFillBackground(true);
 }
 
+// The application's style with the check box and radio indicators grown with the content,
+// which Qt's styles keep at a fixed size.
+class ScaledIndicators final : public QProxyStyle {
+public:
+    explicit ScaledIndicators(QObject* owner) : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    {
+        setParent(owner);
+    }
+    void setFactor(qreal factor) { factor_ = factor; }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int designed = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing:
+            return std::max(1, int(std::lround(designed * factor_)));
+        default:
+            return designed;
+        }
+    }
+
+private:
+    qreal factor_ = 1;
+};
+
 QString captionOf(const ControlLayout& c)
 {
     return QString::fromUtf8(c.caption.data(), qsizetype(c.caption.size()));
@@ -75,6 +109,7 @@ LessonWindow::LessonWindow(QWidget* parent)
 
 void LessonWindow::build()
 {
+    indicators_ = new ScaledIndicators(this);
     auto* palette = new QButtonGroup(this);
     palette->setExclusive(true);
     for (const ControlLayout& c : lesson::layout::controls()) {
@@ -102,6 +137,7 @@ void LessonWindow::build()
         }
         case Kind::CheckBox: {
             auto* box = new QCheckBox(captionOf(c), this);
+            box->setStyle(indicators_);
             paintBackground(box, c.back);
             wire(box, c.name, c.index);
             widget = box;
@@ -109,6 +145,7 @@ void LessonWindow::build()
         }
         case Kind::PenOption: {
             auto* option = new QRadioButton(captionOf(c), this);
+            option->setStyle(indicators_);
             paintBackground(option, c.back);
             palette->addButton(option, c.index);
             wire(option, c.name, c.index);
@@ -234,6 +271,7 @@ QWidget* LessonWindow::control(std::string_view name, int index) const
 void LessonWindow::layOut()
 {
     scale_ = ContentScale::fit(QSize(lesson::layout::clientWidth, lesson::layout::clientHeight), size());
+    static_cast<ScaledIndicators*>(indicators_)->setFactor(scale_.factor);
     for (const Placed& c : placed_) {
         QFont font = c.font;
         font.setPixelSize(std::max(1, scale_.length(c.font.pixelSize())));

@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class QFrame;
+class QProxyStyle;
 class QShortcut;
 
 namespace window {
@@ -78,6 +79,7 @@ private:
     ContentScale scale_;
     QRect normalPlace_; // where full screen returns to
     QShortcut* leaveFullScreen_ = nullptr;
+    QProxyStyle* indicators_ = nullptr; // the check boxes' and radio buttons' style
 };
 
 } // namespace window
