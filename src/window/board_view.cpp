@@ -109,7 +109,8 @@ void BoardView::paintEvent(QPaintEvent* event)
     boardRects_.clear();
     for (const QRect& r : region)
         boardRects_.push_back(toBoard(r));
-    p.scale(scale_, scale_);
+    if (scale_ != 1)
+        p.scale(scale_, scale_);
     paintShapes(p, cached ? baked_ : 0, order_.size(), boardRects_, toBoard(event->rect()));
 }
 
