@@ -80,6 +80,12 @@ void Lesson::pointerReleased()
     }
 }
 
+void Lesson::endPointerGesture()
+{
+    if (state.drag != Drag::None || state.penDown)
+        pointerReleased();
+}
+
 void Lesson::dragSegmentDE(float y)
 {
     auto& s = state;

@@ -33,6 +33,7 @@
 #include "controls.h"
 
 #include <string>
+#include <utility>
 
 namespace lesson {
 
@@ -99,6 +100,18 @@ public:
     void pointerPressed(Button button, float x, float y);
     void pointerMoved(float x, float y);
     void pointerReleased();
+
+    // Every front-end runs a control's handler through here, whether the keyboard or the
+    // pointer activated it: Space or Enter clicks a focused button while a mouse button is
+    // still held on the board, so a drag or pen stroke in progress first ends exactly as its
+    // release would end it.
+    template <class Handler>
+    void activate(Handler&& handler)
+    {
+        endPointerGesture();
+        std::forward<Handler>(handler)();
+    }
+    void endPointerGesture();
 
     // Triangle copies
     void onEraseDbfCopy();

@@ -210,8 +210,10 @@ void LessonWindow::wire(QAbstractButton* button, std::string_view name, int inde
     if (name == "penOptions") {
         QObject::connect(button, &QAbstractButton::clicked, this, [this, &l, index] {
             run([&l, index] {
-                l.controls.selectPen(index);
-                l.onPenChosen(index);
+                l.activate([&l, index] {
+                    l.controls.selectPen(index);
+                    l.onPenChosen(index);
+                });
             });
         });
         return;
@@ -225,9 +227,11 @@ void LessonWindow::wire(QAbstractButton* button, std::string_view name, int inde
         QObject::connect(button, &QAbstractButton::clicked, this,
                          [this, &l, state, isCheckBox, click = n.click](bool checked) {
                              run([&l, state, isCheckBox, click, checked] {
-                                 if (isCheckBox)
-                                     state->checked = checked;
-                                 (l.*click)();
+                                 l.activate([&] {
+                                     if (isCheckBox)
+                                         state->checked = checked;
+                                     (l.*click)();
+                                 });
                              });
                          });
         return;

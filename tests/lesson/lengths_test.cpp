@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace lesson;
@@ -119,6 +120,50 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name + "_" + std::to_string(info.index);
     });
+
+// Above A, D and E lie beyond A, so DB and EC are the whole sides plus AD and AE; from A's own
+// height down they stay the sides less AD and AE. Placed by the same rules either way.
+TEST_F(Lengths, AboveADbAndEcAddAdAndAe)
+{
+    struct Case {
+        double height; // of DE
+        const char *ae, *ad, *db, *ec;
+    };
+    check2(lesson, true);
+    const Line& de = lesson.board.de;
+    for (const Case& c : {Case{167, "0", "0", "9", "6"},           // E at A's height
+                          Case{166, "0", "0", "9", "6"},           // a pixel above: AE still 0
+                          Case{159, "0.1", "0.2", "9.2", "6.1"},   // the first tenth above A
+                          Case{175, "0.1", "0.2", "8.8", "5.9"},   // its mirror below A
+                          Case{100, "1", "1.5", "10.5", "7"},      // well above
+                          Case{-400, "8.2", "12.3", "21.3", "14.2"}}) {
+        SCOPED_TRACE(c.height);
+        setDEHeight(lesson, c.height);
+        lesson.updateAdAeDbEc();
+        EXPECT_EQ(n[Length::AE].text, c.ae);
+        EXPECT_EQ(n[Length::AD].text, c.ad);
+        EXPECT_EQ(n[Length::DB].text, c.db);
+        EXPECT_EQ(n[Length::EC].text, c.ec);
+        expectPlace(n[Length::DB], (124.0 + de.x1) / 2 - (whole(c.db) ? 33 : 58), (580.0 + de.y1) / 2 - 20, 0.01);
+        expectPlace(n[Length::EC], (676.0 + de.x2) / 2 + 5, (580.0 + de.y2) / 2 - 20, 0.01);
+    }
+}
+
+// The rule turns on E's height alone, strictly above A's: with E off line AC, as no drag leaves
+// it, at A's height AE 0.5 is still taken off and a pixel higher added.
+TEST_F(Lengths, AboveAMeansEStrictlyHigherThanA)
+{
+    check2(lesson, true);
+    auto& de = lesson.board.de;
+    de.x2 = 635;
+    for (const auto& [ey, db, ec] : {std::tuple{167.0f, "8.2", "5.5"}, {166.0f, "9.8", "6.5"}}) {
+        de.y2 = ey;
+        lesson.updateAdAeDbEc();
+        EXPECT_EQ(n[Length::AE].text, "0.5") << ey;
+        EXPECT_EQ(n[Length::DB].text, db) << ey;
+        EXPECT_EQ(n[Length::EC].text, ec) << ey;
+    }
+}
 
 TEST_F(Lengths, AnExactHalfOfATenthRoundsAEUp)
 {

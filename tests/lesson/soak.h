@@ -96,7 +96,8 @@ inline bool onBoard(float x, float y)
 }
 
 // The mouse as the toolkit sees it: which buttons are held. While one is held the canvas owns
-// the pointer, so controls cannot be clicked and events off the board still reach it.
+// the pointer, so events off the board still reach it; a control can then still be clicked
+// from the keyboard (Space on the focused one).
 struct Mouse {
     int held = 0;
 
@@ -105,7 +106,7 @@ struct Mouse {
         switch (e.kind) {
         case Kind::Click: {
             const Clickable& c = kClickables[std::size_t(e.code)];
-            return held == 0 && l.controls.find(c.name, c.index)->enabled;
+            return l.controls.find(c.name, c.index)->enabled;
         }
         case Kind::Down: return (held & e.code) == 0 && (held != 0 || onBoard(e.x, e.y));
         case Kind::Move: return held != 0 || onBoard(e.x, e.y);
@@ -122,11 +123,12 @@ struct Mouse {
     }
 };
 
-// Runs one event as the toolkit would call the handlers.
+// Runs one event as the toolkit would call the handlers; a control, as every front-end does,
+// through the lesson's activation.
 inline void apply(Lesson& l, const Event& e)
 {
     switch (e.kind) {
-    case Kind::Click: {
+    case Kind::Click: l.activate([&] {
         const Clickable& c = kClickables[std::size_t(e.code)];
         using Click = void (Lesson::*)();
         static constexpr std::array<Click, 12> clicks{
@@ -145,8 +147,8 @@ inline void apply(Lesson& l, const Event& e)
             box.checked = !box.checked;
         }
         (l.*clicks[std::size_t(e.code)])();
+    });
         return;
-    }
     case Kind::Down: l.pointerPressed(buttonOf(e.code), e.x, e.y); return;
     case Kind::Move: l.pointerMoved(e.x, e.y); return;
     case Kind::Up: l.pointerReleased(); return;
@@ -225,6 +227,9 @@ private:
 
     Event holding(Lesson& l, const Mouse& mouse)
     {
+        if (chance(0.015)) // the keyboard clicks the focused control meanwhile
+            if (auto c = pickClick(l))
+                return {Kind::Click, *c};
         const double r = uniform(0, 1);
         if (r < 0.06) {
             std::vector<std::int16_t> held;
@@ -370,9 +375,13 @@ public:
         }
     }
 
-    // The failed invariant with its values, or an empty string.
-    std::string after(const Lesson& l, const Event* e = nullptr)
+    // The failed invariant with its values, or an empty string. With the mouse: nothing is
+    // dragged and no pen is down while no button is held.
+    std::string after(const Lesson& l, const Event* e = nullptr, const Mouse* mouse = nullptr)
     {
+        if (mouse && mouse->held == 0)
+            SOAK_REQUIRE(l.state.drag == Drag::None && !l.state.penDown,
+                         "no button held, drag " << l.state.drag << " penDown " << l.state.penDown);
         const Line& de = l.board.de;
         if (de.visible && !b_.deVisible) {
             SOAK_REQUIRE(de.x1 == 283 && de.y1 == 442 && de.x2 == 651 && de.y2 == 442,
@@ -498,9 +507,11 @@ private:
         SOAK_REQUIRE(n[Length::AB].text == "9" && n[Length::AC].text == "6", n[Length::AB].text << ", " << n[Length::AC].text);
         SOAK_REQUIRE(ae >= 0 && ad == floorDiv(15 * ae + 5, 10), "AE " << ae << " AD " << ad);
         // DB and EC are recomputed by "長さ２" and the drag only, so they hold while shown.
+        // Above A they are the whole sides plus AD and AE.
+        const int beyondA = de.y2 < 167 ? 1 : -1;
         if (n[Length::DB].visible || freshLengths)
-            SOAK_REQUIRE(db == 90 - ad && ec == 60 - ae,
-                         "AD " << ad << " DB " << db << " AE " << ae << " EC " << ec);
+            SOAK_REQUIRE(db == 90 + beyondA * ad && ec == 60 + beyondA * ae,
+                         "AD " << ad << " DB " << db << " AE " << ae << " EC " << ec << " E.y " << de.y2);
         if (n[Length::AE].visible || freshLengths) {
             const double ex = double(de.x2) - s.a.x, ey = double(de.y2) - s.a.y;
             const int measured = int(std::floor(std::sqrt(ex * ex + ey * ey) / 7 + 0.5));
@@ -716,6 +727,8 @@ private:
                              "DE moved to " << b.de.y1 << " from " << b_.de.y1);
             break;
         case Kind::Click:
+            // A click first ends what the board held, as a release would.
+            SOAK_REQUIRE(s.drag == Drag::None && !s.penDown, "after a click drag " << s.drag << " penDown " << s.penDown);
             if (clicked->name == "constructFButton")
                 SOAK_REQUIRE(s.fShown != was.fShown, "ＤＦ did not toggle");
             if (clicked->name == "constructGButton")
@@ -733,7 +746,7 @@ private:
             if (clicked->name == "eraseDbgCopyButton")
                 SOAK_REQUIRE(!b.dbgCopy.sides[0].visible, "DBG copy not erased");
             if (clicked->name == "penOptions")
-                SOAK_REQUIRE(l.controls.selectedPen() == clicked->index && s.memoOn && s.penDown == was.penDown,
+                SOAK_REQUIRE(l.controls.selectedPen() == clicked->index && s.memoOn,
                              "palette entry " << clicked->index);
             break;
         }
@@ -793,7 +806,7 @@ inline std::optional<Failure> replay(std::span<const Event> events, bool* possib
         }
         apply(l, e);
         mouse.note(e);
-        if (auto what = checker.after(l, &e); !what.empty())
+        if (auto what = checker.after(l, &e, &mouse); !what.empty())
             return Failure{i, what};
     }
     return std::nullopt;

@@ -17,7 +17,7 @@ constexpr std::size_t kEvents = 1'000'000;
 // How often the soak reached each part of the lesson, so a generator that stops reaching one
 // fails instead of passing vacuously.
 struct Coverage {
-    long deSteps = 0, copySteps = 0, strokes = 0, lifts = 0, resets = 0, clicks = 0;
+    long deSteps = 0, copySteps = 0, strokes = 0, lifts = 0, resets = 0, clicks = 0, clicksMidGesture = 0;
     long bothConstructions = 0, aboveA = 0, belowBC = 0, lengthsShown = 0;
 
     void count(const lesson::Lesson& l, const lesson::LessonState& was, const soak::Event& e)
@@ -28,6 +28,7 @@ struct Coverage {
         copySteps += move && (was.drag == soak::Drag::DbfCopy || was.drag == soak::Drag::DbgCopy);
         lifts += e.kind == soak::Kind::Down && (s.drag == soak::Drag::DbfCopy || s.drag == soak::Drag::DbgCopy);
         clicks += e.kind == soak::Kind::Click;
+        clicksMidGesture += e.kind == soak::Kind::Click && (was.drag != soak::Drag::None || was.penDown);
         resets += e.kind == soak::Kind::Down && e.code == soak::kRight;
         bothConstructions += s.fShown && s.gShown;
         aboveA += l.board.de.visible && l.board.de.y1 < 167;
@@ -80,7 +81,7 @@ TEST(Soak, RandomEventSequencesKeepEveryInvariant)
         mouse.note(e);
         coverage.strokes += picture.segments > segmentsBefore;
         coverage.count(l, was, e);
-        if (const std::string what = checker.after(l, &e); !what.empty()) {
+        if (const std::string what = checker.after(l, &e, &mouse); !what.empty()) {
             const soak::Failure failure{i, what};
             const auto replayed = soak::replay(events);
             ASSERT_TRUE(replayed && replayed->index == i) << "the failure did not replay from the events";
@@ -88,13 +89,13 @@ TEST(Soak, RandomEventSequencesKeepEveryInvariant)
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak: %.0f events/s; clicks %ld, DE steps %ld, copy steps %ld, lifts %ld, memo segments %ld, right presses %ld,\n"
+    std::printf("soak: %.0f events/s; clicks %ld (%ld mid-drag or stroke), DE steps %ld, copy steps %ld, lifts %ld, memo segments %ld, right presses %ld,\n"
                 "      both constructions %ld, DE above A %ld, DE below BC %ld, both lengths %ld events\n",
-                double(kEvents) / seconds, coverage.clicks, coverage.deSteps, coverage.copySteps, coverage.lifts, coverage.strokes,
+                double(kEvents) / seconds, coverage.clicks, coverage.clicksMidGesture, coverage.deSteps, coverage.copySteps, coverage.lifts, coverage.strokes,
                 coverage.resets, coverage.bothConstructions, coverage.aboveA, coverage.belowBC, coverage.lengthsShown);
 
     // Each part of the lesson is reached often, else the run proves little about it.
-    for (long reached : {coverage.clicks, coverage.deSteps, coverage.copySteps, coverage.lifts, coverage.strokes, coverage.resets,
+    for (long reached : {coverage.clicks, coverage.clicksMidGesture, coverage.deSteps, coverage.copySteps, coverage.lifts, coverage.strokes, coverage.resets,
                          coverage.bothConstructions, coverage.aboveA, coverage.belowBC, coverage.lengthsShown})
         EXPECT_GE(reached, 1000);
 }
