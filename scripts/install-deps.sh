@@ -11,6 +11,7 @@ run_packages=(
 )
 test_packages=(
     libgtest-dev libbenchmark-dev
+    fonts-dejavu-core
     xvfb xdotool x11-utils imagemagick openbox
     desktop-file-utils dpkg-dev file
     appstream lintian

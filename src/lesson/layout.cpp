@@ -182,6 +182,9 @@ void layShapes(Board& b)
                                                          0xFFFFFF, 0xFF0000, 0xFF0000};
     for (std::size_t i = 0; i < 6; ++i)
         layLabel(b.lengthNumbers.items[i], numbers[i], numberColours[i], numberFont, BackStyle::Opaque);
+    // AD and DB stand left of side AB, placed so that their right edge keeps its distance from it.
+    b.lengthNumbers[Length::AD].anchor = TextAnchor::LayoutNumberEnd;
+    b.lengthNumbers[Length::DB].anchor = TextAnchor::LayoutNumberEnd;
 }
 
 } // namespace lesson::layout

@@ -59,6 +59,12 @@ struct FontSpec {
 
 enum class BorderStyle : std::uint8_t { Solid, Dot };
 enum class BackStyle : std::uint8_t { Transparent, Opaque };
+// Which edge of a label's text keeps the place the lesson computed for the layout's font when
+// a front-end draws with a face of other widths.
+enum class TextAnchor : std::uint8_t {
+    Left,             // the text starts at the label's left
+    LayoutNumberEnd,  // a length number ends where the layout's font would end it
+};
 
 // A retained straight segment drawn above the board's picture. Coordinates are single
 // precision because the lesson stores every computed place in a shape and reads it back.
@@ -80,6 +86,7 @@ struct Label {
     Colour back;
     BackStyle backStyle = BackStyle::Opaque;
     const FontSpec* font = nullptr; // one of the layout's fonts
+    TextAnchor anchor = TextAnchor::Left;
     friend bool operator==(const Label&, const Label&) = default;
 };
 

@@ -3,6 +3,8 @@
 #include "lesson/layout.h"
 
 #include <QApplication>
+#include <QPalette>
+#include <QStyle>
 #include <QStringList>
 #include <QStyleFactory>
 
@@ -20,6 +22,12 @@ QString gothicFamily()
 void prepareApplication()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Fusion greys disabled captions to #bebebe, 1.4:1 on the window's pale green, which a
+    // projector washes out; this grey keeps 4.3:1 there and still reads as disabled.
+    QPalette palette = QApplication::style()->standardPalette();
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, kDisabledCaption);
+    QApplication::setPalette(palette);
     QFont::insertSubstitutions(gothicFamily(), {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
                                                 QStringLiteral("Noto Sans CJK JP")});
 }

@@ -1,6 +1,7 @@
 #include "shape_painter.h"
 
 #include "qt_lesson.h"
+#include "scene/text_anchor.h"
 
 #include <QPainter>
 
@@ -65,9 +66,15 @@ const ShapePainter::LaidOut& ShapePainter::labelText(const lesson::Label& label)
         text.setPerformanceHint(QStaticText::AggressiveCaching);
         text.prepare(QTransform(), f.font);
         const QRectF ink = f.metrics.tightBoundingRect(caption).translated(0, f.metrics.ascent()).adjusted(-1, -1, 1, 1);
-        it = f.texts.emplace(label.text, LaidOut{std::move(text), ink}).first;
+        const qreal advance = f.metrics.horizontalAdvance(caption);
+        it = f.texts.emplace(label.text, LaidOut{std::move(text), ink, advance}).first;
     }
     return it->second;
+}
+
+QPointF ShapePainter::textTopLeft(const lesson::Label& label, const LaidOut& laidOut) const
+{
+    return {scene::textLeft(label, laidOut.advance), label.top};
 }
 
 QRectF ShapePainter::bounds(const lesson::Line& line) const
@@ -82,7 +89,7 @@ QRectF ShapePainter::bounds(const lesson::Label& label) const
 {
     const LaidOut& laidOut = labelText(label);
     const QRectF line(0, 0, laidOut.text.size().width(), fontEntry(label.font).metrics.height());
-    return line.united(laidOut.ink).translated(label.left, label.top).adjusted(-1, -1, 1, 1);
+    return line.united(laidOut.ink).translated(textTopLeft(label, laidOut)).adjusted(-1, -1, 1, 1);
 }
 
 // A long slanted line dirties boxes along its length, not its whole bounding box.
@@ -182,7 +189,7 @@ const QImage& ShapePainter::roundEnd(const QColor& colour, int width, qreal rati
 void ShapePainter::paint(QPainter& p, const lesson::Label& label, std::span<const QRect>) const
 {
     const LaidOut& laidOut = labelText(label);
-    const QPointF topLeft(label.left, label.top);
+    const QPointF topLeft = textTopLeft(label, laidOut);
     if (label.backStyle == lesson::BackStyle::Opaque)
         p.fillRect(laidOut.ink.translated(topLeft), toQColor(label.back));
     p.setFont(fontEntry(label.font).font);

@@ -36,7 +36,8 @@ public:
 private:
     struct LaidOut {
         QStaticText text;
-        QRectF ink; // where the glyphs fall, from the label's top left, a pixel to spare
+        QRectF ink;     // where the glyphs fall, from the text's top left, a pixel to spare
+        qreal advance;  // the width the face draws the text with
     };
     struct FontEntry {
         QFont font;
@@ -52,6 +53,7 @@ private:
     };
     FontEntry& fontEntry(const lesson::FontSpec* face) const;
     const LaidOut& labelText(const lesson::Label& label) const;
+    QPointF textTopLeft(const lesson::Label& label, const LaidOut& laidOut) const;
     const QImage& roundEnd(const QColor& colour, int width, qreal ratio) const;
 
     mutable std::vector<std::pair<const lesson::FontSpec*, FontEntry>> fonts_;

@@ -1,4 +1,5 @@
-// Ten thousand random but possible events through real Qt input on the window, offscreen:
+// Ten thousand random but possible events through real Qt input on the window, offscreen
+// (clicks by the mouse, or by Space on the focused control while a mouse button is held):
 // after each one every widget must show its control's enabled and checked state, and the
 // lesson's own invariants must hold. LESSON_SOAK_SEED=<n> replays a run.
 
@@ -84,7 +85,7 @@ private slots:
         soak::Generator generator(seed, true, canvas->width(), canvas->height());
         soak::Mouse mouse;
         soak::Checker checker(l);
-        long canvasEvents = 0, clicks = 0;
+        long canvasEvents = 0, clicks = 0, keyClicks = 0;
 
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kEvents; ++i) {
@@ -97,7 +98,14 @@ private slots:
             switch (e.kind) {
             case soak::Kind::Click: {
                 const soak::Clickable& c = soak::kClickables[std::size_t(e.code)];
-                QTest::mouseClick(form.control(c.name, c.index), Qt::LeftButton);
+                QWidget* control = form.control(c.name, c.index);
+                if (mouse.held != 0) { // the board holds the mouse: the keyboard clicks
+                    control->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(control, Qt::Key_Space);
+                    ++keyClicks;
+                } else {
+                    QTest::mouseClick(control, Qt::LeftButton);
+                }
                 ++clicks;
                 break;
             }
@@ -112,14 +120,15 @@ private slots:
             };
             if (const QString wrong = mismatch(form); !wrong.isEmpty())
                 QFAIL(qPrintable(where() + wrong));
-            if (const std::string what = checker.after(l); !what.empty())
+            if (const std::string what = checker.after(l, nullptr, &mouse); !what.empty())
                 QFAIL(qPrintable(where() + QString::fromStdString(what)));
             if (e.kind == soak::Kind::Click && !clickTookEffect(l, soak::kClickables[std::size_t(e.code)], was, wasControls, deWasShown))
                 QFAIL(qPrintable(where() + QStringLiteral("the click did not reach its handler")));
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("window soak: %.0f events/s (%ld clicks, %ld canvas events)\n", kEvents / seconds, clicks,
-                    canvasEvents);
+        std::printf("window soak: %.0f events/s (%ld clicks, %ld of them by Space while a button was held, %ld canvas events)\n",
+                    kEvents / seconds, clicks, keyClicks, canvasEvents);
+        QVERIFY(keyClicks > 0);
         qInstallMessageHandler(previousHandler);
     }
 
