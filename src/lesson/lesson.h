@@ -102,7 +102,7 @@ public:
     void pointerReleased();
 
     // Every front-end runs a control's handler through here, whether the keyboard or the
-    // pointer activated it: Space or Enter clicks a focused button while a mouse button is
+    // pointer activated it: Space clicks the focused control while a mouse button is
     // still held on the board, so a drag or pen stroke in progress first ends exactly as its
     // release would end it.
     template <class Handler>

@@ -61,6 +61,10 @@ F_LETTER = Count("letter F", (F_X + 2, 588, F_X + 26, 612), BLUE, least=60)
 DF_MARK = Colour("mark on DF", 303.2, 518.5, YELLOW, radius=1)
 CA_MARK = Colour("mark on CA", 645.5, 381, YELLOW, radius=1)
 DG_THICK = Colour("thick DG", 190, 442, RED)
+# Hint 3's thin blue DG lies inside the thick red one: a blue core with red above and below.
+DG_HINT_IN_THICK = [Colour("hint 3's DG inside the thick DG", 190, 442, BLUE),
+                    Colour("thick DG above hint 3's", 190, 440, RED),
+                    Colour("thick DG below hint 3's", 190, 443, RED)]
 GB_LOW = Colour("GB, low", 117.65, 545.5, BLUE, radius=1)
 G_LETTER = Count("letter G", (G_X - 38, 430, G_X - 12, 455), BLUE, least=60)
 DB_ON_AB = Colour("DB on AB", M_X, 511, BLUE, radius=1)
@@ -154,12 +158,12 @@ def lesson(s, build_dir):
     s.check("point-g", [DG_THICK, GB_LOW, G_LETTER, Colour("AB without DB", M_X, 511, WHITE, radius=0)])
 
     s.click_control(*HINT3)
-    s.check("hint-3", [DB_ON_AB, Colour("BC without BF", 216, 580, WHITE)])
+    s.check("hint-3", [DB_ON_AB, Colour("BC without BF", 216, 580, WHITE)] + DG_HINT_IN_THICK)
     s.click_control(*HINT2)
     s.check("hint-2", [BF_ON_BC, DB_ON_AB, Colour("AB without AD", 441.5, 304.5, WHITE)])
     s.click_control(*HINT1)
-    everything = s.check("hint-1", [AD_ON_AB, EA_ON_AC, BF_ON_BC, DB_ON_AB, FD_LOW, DG_THICK,
-                                    F_LETTER, G_LETTER] + DE_AT_START)
+    everything = s.check("hint-1", [AD_ON_AB, EA_ON_AC, BF_ON_BC, DB_ON_AB, FD_LOW,
+                                    F_LETTER, G_LETTER] + DG_HINT_IN_THICK + DE_AT_START)
     s.save_client(everything, os.path.join(build_dir, "screenshots", "figure-everything.png"))
 
     # Lift the DBF copy inside its band and lay it on ADE: D onto A moves B and F onto
