@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Builds Release and runs every benchmark: start-up under one Xvfb against a bare Qt window,
-# then the drag benchmarks offscreen at device pixel ratio 1 and 2. Prints figures only.
-#   BUILD_DIR   build folder (default build)
-#   BENCH_RUNS  start-up runs of each program (default 10)
-#   BENCH_ARGS  extra Google Benchmark flags for the drag benchmarks
+# the drag benchmarks offscreen at device pixel ratio 1 and 2, then pointer moves on a real X
+# server (x11_drag.py, its own Xvfb) against a bare Qt window with mouse tracking. Prints figures only.
+#   BUILD_DIR        build folder (default build)
+#   BENCH_RUNS       start-up runs of each program (default 10)
+#   BENCH_ARGS       extra Google Benchmark flags for the drag benchmarks
+#   BENCH_X11_RUNS   runs of the real-X11 benchmark (default 3; 0 skips it)
+#   BENCH_X11_ARGS   extra flags for x11_drag.py (see its --help)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# Only the real-X11 benchmark counts paints through this X protocol logger.
+if ! command -v xtrace >/dev/null; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends xtrace
+fi
 
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLESSON_BUILD_BENCHMARKS=ON >/dev/null
@@ -31,3 +41,11 @@ for scale in 1 2; do
     # shellcheck disable=SC2086
     "$build/bench/bench_drag" --scale=$scale --frames="$frames" ${BENCH_ARGS:-}
 done
+
+if [ "${BENCH_X11_RUNS:-3}" -gt 0 ]; then
+    echo
+    echo "== pointer moves on a real X server (screenshots in $build/bench-x11)"
+    # shellcheck disable=SC2086
+    python3 bench/x11_drag.py --lesson "$build/similarity-lesson" --bare "$build/bench/bare_window" \
+        --runs "${BENCH_X11_RUNS:-3}" --shots "$build/bench-x11" ${BENCH_X11_ARGS:-}
+fi
