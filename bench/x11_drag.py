@@ -459,30 +459,34 @@ def main():
             stop(xserver.proc)
             shutil.rmtree(tmp, ignore_errors=True)
 
+    # The floor only takes each move, whatever the path or the button: its four bursts of a run are
+    # four samples of one figure, and their median is that run's floor.
+    floor_runs = {}
+    for cfg in configs:
+        bursts = [cpu.get((cfg["key"], "floor", name), []) for name in names]
+        floor_runs[cfg["key"]] = [statistics.median(p + x for p, x, _ in run) for run in zip(*bursts)]
+
     print("CPU per pointer move under Xvfb, %d moves at %.0f Hz, %d runs; median (min-max), µs"
           % (args.moves, args.rate, args.runs))
     print("%-11s %-12s %15s %15s %15s %15s %17s" % ("config", "scenario", "program", "X server",
                                                     "total", "floor total", "total / floor"))
     for cfg in configs:
-        for name in names:
-            lesson = cpu.get((cfg["key"], "lesson", name))
-            floor = cpu.get((cfg["key"], "floor", name))
-            if not lesson or not floor:
-                continue
-            totals = [p + x for p, x, _ in lesson]
-            floors = [p + x for p, x, _ in floor]
-            # Run by run, each lesson figure against the floor measured in the same run.
-            ratios = [t / f for t, f in zip(totals, floors) if f > 0]
-            print("%-11s %-12s %15s %15s %15s %15s %17s" % (
-                cfg["label"], name, spread([p for p, _, _ in lesson]), spread([x for _, x, _ in lesson]),
-                spread(totals), spread(floors), spread(ratios, "%.1f") + "x"))
+        floors = floor_runs[cfg["key"]]
+        for kind in ("floor", "lesson"):
+            for name in names:
+                got = cpu.get((cfg["key"], kind, name))
+                if not got:
+                    continue
+                totals = [p + x for p, x, _ in got]
+                # Run by run, against the floor of the same run.
+                ratios = [t / f for t, f in zip(totals, floors) if f > 0]
+                print("%-11s %-12s %15s %15s %15s %15s %17s" % (
+                    cfg["label"], (name if kind == "lesson" else "floor " + name.split()[0]),
+                    spread([p for p, _, _ in got]), spread([x for _, x, _ in got]), spread(totals),
+                    spread(floors), spread(ratios, "%.1f") + "x"))
         rates = [r for (c, _, _), v in cpu.items() if c == cfg["key"] for _, _, r in v]
-        floor_parts = [(p, x) for (c, k, _), v in cpu.items() if c == cfg["key"] and k == "floor"
-                       for p, x, _ in v]
-        if floor_parts:
-            print("%-11s %-12s %15s %15s   (floor, all scenarios; moves sent at %.0f-%.0f Hz)" % (
-                cfg["label"], "floor parts", spread([p for p, _ in floor_parts]),
-                spread([x for _, x in floor_parts]), min(rates), max(rates)))
+        if rates:
+            print("%-11s moves sent at %.0f-%.0f Hz" % (cfg["label"], min(rates), max(rates)))
 
     if paints:
         print()
@@ -500,9 +504,9 @@ def main():
 
     goals = []
     for cfg, limit in (("ratio1", 2.0), ("ratio2", 2.5), ("full", 2.5)):
-        lesson, floor = cpu.get((cfg, "lesson", "DE drag")), cpu.get((cfg, "floor", "DE drag"))
+        lesson, floor = cpu.get((cfg, "lesson", "DE drag")), floor_runs.get(cfg)
         if lesson and floor:
-            r = statistics.median([(p + x) / (fp + fx) for (p, x, _), (fp, fx, _) in zip(lesson, floor)])
+            r = statistics.median([(p + x) / f for (p, x, _), f in zip(lesson, floor)])
             goals.append(("DE drag, %s, total / floor" % CONFIGS[cfg]["label"], "%.1fx" % r,
                           "<= %gx" % limit, r <= limit))
     for cfg in configs:
