@@ -5,6 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 
+# The browser lesson: Emscripten, Chromium and playwright-core; the ctest label web builds its
+# folder and drives it in headless Chromium.
+scripts/install-web-deps.sh --tests
+
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 

@@ -49,3 +49,8 @@ if [ "${BENCH_X11_RUNS:-3}" -gt 0 ]; then
     python3 bench/x11_drag.py --lesson "$build/similarity-lesson" --bare "$build/bench/bare_window" \
         --runs "${BENCH_X11_RUNS:-3}" --shots "$build/bench-x11" ${BENCH_X11_ARGS:-}
 fi
+
+# The browser lesson: its folder's size, load time and drag cost in headless Chromium.
+echo
+scripts/web-build.sh --tests >/dev/null
+node bench/web.mjs build-web/site --runs "${BENCH_RUNS:-10}"

@@ -1,0 +1,118 @@
+// Benchmarks of the browser lesson in headless Chromium; prints figures, asserts nothing.
+//   load:  navigation to the first complete frame (the page's own 'lesson-first-frame' mark),
+//          served from loopback by python3 -m http.server, a fresh browser context each run
+//   size:  the folder's files, raw and gzipped
+//   drag:  main-thread script time per pointer move while DE is dragged with everything shown,
+//          from the DevTools Performance domain's ScriptDuration, less the same loop of moves
+//          over a board where nothing is held
+// Usage: node bench/web.mjs SITE [--runs N] [--moves N]
+import { spawn } from 'node:child_process';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { createRequire } from 'node:module';
+
+const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
+const { chromium } = require('playwright-core');
+
+const args = process.argv.slice(2);
+const site = resolve(args[0] ?? 'build-web/site');
+const option = (name, fallback) => { const i = args.indexOf(name); return i >= 0 ? Number(args[i + 1]) : fallback; };
+const runs = option('--runs', 15);
+const moves = option('--moves', 200);
+
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const fmt = (x, d = 2) => x.toFixed(d);
+
+// size
+let raw = 0, gz = 0;
+console.log('== size of the folder', site);
+for (const f of readdirSync(site).sort()) {
+  const path = join(site, f);
+  if (!statSync(path).isFile()) continue;
+  const data = readFileSync(path);
+  const z = gzipSync(data, { level: 9 }).length;
+  raw += data.length;
+  gz += z;
+  console.log(`  ${f.padEnd(22)} ${fmt(data.length / 1024, 1).padStart(7)} KiB   gzip ${fmt(z / 1024, 1).padStart(6)} KiB`);
+}
+console.log(`  ${'all (no fonts)'.padEnd(22)} ${fmt(raw / 1024, 1).padStart(7)} KiB   gzip ${fmt(gz / 1024, 1).padStart(6)} KiB   (goals 300 and 120)`);
+
+const port = 18000 + Math.floor(Math.random() * 2000);
+const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site],
+                     { stdio: 'ignore' });
+const url = `http://127.0.0.1:${port}/index.html`;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+try {
+  for (let i = 0; i < 50; ++i) {
+    try { await fetch(url); break; } catch { await new Promise((r) => setTimeout(r, 100)); }
+  }
+
+  console.log(`\n== load to first complete frame (${runs} runs, fresh context each, no service worker)`);
+  const loads = [];
+  for (let i = 0; i < runs; ++i) {
+    const context = await browser.newContext({ viewport: { width: 1036, height: 700 }, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => performance.getEntriesByName('lesson-first-frame').length > 0);
+    loads.push(await page.evaluate(() => performance.getEntriesByName('lesson-first-frame')[0].startTime));
+    await context.close();
+  }
+  console.log(`  median ${fmt(median(loads), 1)} ms, min ${fmt(Math.min(...loads), 1)}, max ${fmt(Math.max(...loads), 1)}   (goal 300 ms)`);
+
+  for (const ratio of [1, 2]) {
+    const context = await browser.newContext({ viewport: { width: 1036, height: 700 }, deviceScaleFactor: ratio,
+                                               serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => Number(document.getElementById('stage').dataset.frames) > 0);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const scriptTime = async () =>
+      (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value * 1000;
+    const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    const at = (x, y) => page.evaluate(([x, y]) => {
+      const r = document.querySelector('#stage canvas').getBoundingClientRect();
+      return [r.left + x * r.width / 813, r.top + y * r.height / 637];
+    }, [x, y]);
+    const click = (id) => page.click(`#${id}`);
+
+    for (const id of ['segmentButton', 'wholeLengthsBox', 'partLengthsBox', 'constructFButton', 'constructGButton',
+                      'hint1Button', 'hint2Button', 'hint3Button'])
+      await click(id);
+    for (const [from, to] of [[[260, 520], [620, 300]], [[150, 520], [560, 250]]]) { // both copies lifted aside
+      const [x0, y0] = await at(...from), [x1, y1] = await at(...to);
+      await page.mouse.move(x0, y0); await page.mouse.down(); await page.mouse.move(x1, y1, { steps: 4 }); await page.mouse.up();
+    }
+    await frame();
+
+    // moves up and down over 120 lesson pixels, one paint each
+    const loop = async (x, y) => {
+      const before = await scriptTime();
+      for (let i = 0; i < moves; ++i) {
+        const phase = i % 60;
+        await page.mouse.move(x, y + 2 * (phase < 30 ? phase : 60 - phase));
+        await frame();
+      }
+      return (await scriptTime() - before) / moves;
+    };
+    const [x, y] = await at(467, 442);
+    await page.mouse.move(x, y);
+    const idle = await loop(x, y); // nothing held: the event, the lesson's no-op, the frame wait
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    const dragging = await loop(x, y);
+    await page.mouse.up();
+    const frames = await page.evaluate(() => Number(document.getElementById('stage').dataset.frames));
+    console.log(`\n== drag DE with everything shown, device pixel ratio ${ratio} (${moves} moves, ${frames} frames painted)`);
+    console.log(`  script per move ${fmt(dragging - idle, 3)} ms   (all script ${fmt(dragging, 3)}, of it idle loop ${fmt(idle, 3)})   (goal ${ratio === 1 ? '0.3' : '0.6'} ms)`);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  server.kill();
+}

@@ -1,0 +1,130 @@
+// Segment DE shown and dragged by mouse and by touch, and the odd pointer orders a browser brings.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { colours, control, drag, labels, launch, near, onBoard, open, pixel, serve, settle } from './lib.mjs';
+
+let server, browser;
+before(async () => { server = await serve(); browser = await launch(); });
+after(async () => { await browser?.close(); await server?.close(); });
+
+const red = (p) => near(p, colours.red);
+const green = (p) => near(p, colours.board);
+
+// The numbers on AB (AD red, on the left of the side) and AC (AE red, on the right).
+async function redNumbers(page) {
+  const red = (await labels(page)).filter((l) => l.colour === '#ff0000' && /^[0-9.]+$/.test(l.text));
+  red.sort((a, b) => a.left - b.left);
+  return red.map((l) => l.text);
+}
+
+async function showDE(page, { lengths = true } = {}) {
+  await page.click('#segmentButton');
+  if (lengths) await page.click('#wholeLengthsBox');
+  await settle(page);
+}
+
+test('ＤＥ shows DE red at height 442 and a mouse drag of 100 pixels moves it to 542 with its numbers', async () => {
+  const page = await open(browser, server.url);
+  await showDE(page);
+  assert.ok(red(await pixel(page, 467, 442)));
+  assert.ok(green(await pixel(page, 467, 542)));
+  assert.deepEqual(await redNumbers(page), ['6', '4']);
+
+  const [x, y] = await onBoard(page, 467, 442);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x, y + 50, { steps: 5 });
+  await settle(page);
+  assert.ok(near(await pixel(page, 467, 492), colours.magenta), 'magenta while held');
+  await page.mouse.move(x + 30, y + 100, { steps: 5 }); // sideways movement is ignored
+  await page.mouse.up();
+  await settle(page);
+  assert.ok(red(await pixel(page, 467, 542)), 'red again at 542');
+  assert.ok(green(await pixel(page, 467, 442)), 'gone from 442');
+  assert.deepEqual(await redNumbers(page), ['8.1', '5.4']);
+  assert.deepEqual(page.errors, []);
+});
+
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+}
+
+test('a touch drag moves DE as the mouse does, and a second finger meanwhile is ignored', async () => {
+  const page = await open(browser, server.url, { touch: true });
+  await showDE(page);
+  const cdp = await page.context().newCDPSession(page);
+  const [x, y] = await onBoard(page, 467, 442);
+  const [fx, fy] = await onBoard(page, 300, 100);
+  await touch(cdp, 'touchStart', [[x, y]]);
+  for (let i = 1; i <= 10; ++i) await touch(cdp, 'touchMove', [[x, y + 5 * i]]);
+  // A second finger comes down far from DE and moves; only the first one drags.
+  await touch(cdp, 'touchStart', [[x, y + 50], [fx, fy]]);
+  for (let i = 1; i <= 10; ++i) await touch(cdp, 'touchMove', [[x, y + 50 + 5 * i], [fx, fy + 20 * i]]);
+  await touch(cdp, 'touchEnd', [[x, y + 100]]);
+  await touch(cdp, 'touchEnd', []);
+  await settle(page);
+  assert.ok(red(await pixel(page, 467, 542)), 'DE at 542');
+  assert.ok(green(await pixel(page, 467, 442)));
+  assert.deepEqual(await redNumbers(page), ['8.1', '5.4']);
+  assert.deepEqual(page.errors, []);
+});
+
+test('a cancelled pointer ends the drag as a release does', async () => {
+  const page = await open(browser, server.url);
+  await showDE(page, { lengths: false });
+  const [x, y] = await onBoard(page, 467, 442);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x, y + 40, { steps: 4 });
+  await page.evaluate(() => {
+    const canvas = document.querySelector('#stage canvas');
+    canvas.dispatchEvent(new PointerEvent('pointercancel', { pointerId: 1, pointerType: 'mouse', bubbles: true }));
+  });
+  await page.mouse.move(x, y + 100, { steps: 4 }); // the button is still down, but the drag is over
+  await page.mouse.up();
+  await settle(page);
+  assert.ok(red(await pixel(page, 467, 482)), 'DE stays red where the cancel left it');
+  assert.ok(green(await pixel(page, 467, 542)));
+  assert.deepEqual(page.errors, []);
+});
+
+test('a control used from the keyboard during a drag first ends the drag', async () => {
+  const page = await open(browser, server.url);
+  await showDE(page, { lengths: false });
+  const [x, y] = await onBoard(page, 467, 442);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x, y + 40, { steps: 4 });
+  await page.focus('#wholeLengthsBox');
+  await page.keyboard.press('Space');
+  await page.mouse.move(x, y + 100, { steps: 4 });
+  await page.mouse.up();
+  await settle(page);
+  assert.equal(await page.isChecked('#wholeLengthsBox'), true);
+  assert.ok(red(await pixel(page, 467, 482)), 'DE ended red at 482');
+  assert.ok(green(await pixel(page, 467, 542)));
+  assert.deepEqual(await redNumbers(page), ['6.9', '4.6']);
+  assert.deepEqual(page.errors, []);
+});
+
+test('初期画面 and a right press on the board both return to the initial screen', async () => {
+  for (const back of [async (page) => page.click('#resetButton'),
+                      async (page) => { const [x, y] = await onBoard(page, 400, 300); await page.mouse.click(x, y, { button: 'right' }); }]) {
+    const page = await open(browser, server.url);
+    await showDE(page);
+    await drag(page, [467, 442], [467, 492]);
+    await page.click('#constructFButton');
+    await back(page);
+    await settle(page);
+    assert.ok(green(await pixel(page, 467, 492)), 'DE is gone');
+    assert.deepEqual((await labels(page)).map((l) => l.text).sort(), ['Ａ', 'Ｂ', 'Ｃ']);
+    assert.equal(await page.isChecked('#wholeLengthsBox'), false);
+    assert.equal(await page.isEnabled('#wholeLengthsBox'), false);
+    assert.equal(await page.isEnabled('#constructFButton'), false);
+    // The next showing of DE starts red at its start height again.
+    await page.click('#segmentButton');
+    await settle(page);
+    assert.ok(red(await pixel(page, 467, 442)));
+    assert.deepEqual(page.errors, []);
+  }
+});

@@ -1,0 +1,141 @@
+// What every browser test needs: the built folder served on loopback, the system's Chromium
+// driven by playwright-core, and probes that read the board's own backing store.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import { createReadStream, existsSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { extname, join, normalize, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+export const site = resolve(process.env.LESSON_WEB_SITE ?? new URL('../../build-web/site', import.meta.url).pathname);
+
+// The board's inner size in lesson pixels and the designed stage.
+export const board = { width: 813, height: 637 };
+export const stage = { width: 1036, height: 700 };
+
+export const colours = {
+  board: [0, 128, 0],
+  window: [192, 255, 192],
+  white: [255, 255, 255],
+  red: [255, 0, 0],
+  magenta: [255, 0, 255],
+  yellow: [255, 255, 0],
+  blue: [0, 0, 255],
+  orange: [255, 128, 0],
+  lightOrange: [255, 192, 128],
+};
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
+};
+
+export function serve(root = site) {
+  const server = createServer((req, res) => {
+    let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (path.endsWith('/')) path += 'index.html';
+    const file = normalize(join(root, path));
+    if (!file.startsWith(root) || !existsSync(file) || !statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+    createReadStream(file).pipe(res);
+  });
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+  })));
+}
+
+export const fileUrl = () => pathToFileURL(join(site, 'index.html')).href;
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome'])
+    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { /* next */ }
+  throw new Error('no chromium on PATH; set CHROMIUM');
+}
+
+// Playwright passes --no-sandbox itself; the rest keeps Chromium off the network.
+export function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// Opens the lesson in a fresh context and waits for its first complete frame. Console errors
+// and page errors are collected in page.errors.
+export async function open(browser, url, { width = stage.width, height = stage.height, scale = 1, touch = false } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('pageerror', (e) => page.errors.push(String(e)));
+  await page.goto(url);
+  await page.waitForFunction(() => Number(document.getElementById('stage').dataset.frames) > 0);
+  return page;
+}
+
+// Waits until the board has painted what the last input changed.
+export async function settle(page) {
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+// The colour in the backing store under lesson pixel (x, y), averaged over the device pixels
+// that cover that lesson pixel's centre area.
+export async function pixel(page, x, y) {
+  return page.evaluate(([x, y]) => {
+    const canvas = document.querySelector('#stage canvas');
+    const k = canvas.width / 813;
+    const px = Math.floor((x + 0.5) * k), py = Math.floor((y + 0.5) * k);
+    return Array.from(canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3));
+  }, [x, y]);
+}
+
+// The colour of the page itself at a stage pixel, from a screenshot.
+export async function stagePixel(page, x, y) {
+  return page.evaluate(([x, y]) => {
+    const s = document.getElementById('stage').getBoundingClientRect();
+    return [s.left + x * s.width / 1036, s.top + y * s.height / 700];
+  }, [x, y]);
+}
+
+export function near(actual, expected, tolerance = 40) {
+  return actual.every((v, i) => Math.abs(v - expected[i]) <= tolerance);
+}
+
+// Client coordinates of lesson pixel (x, y) on the board.
+export async function onBoard(page, x, y) {
+  return page.evaluate(([x, y]) => {
+    const r = document.querySelector('#stage canvas').getBoundingClientRect();
+    return [r.left + x * r.width / 813, r.top + y * r.height / 637];
+  }, [x, y]);
+}
+
+export async function drag(page, from, to, steps = 10) {
+  const [x0, y0] = await onBoard(page, ...from);
+  const [x1, y1] = await onBoard(page, ...to);
+  await page.mouse.move(x0, y0);
+  await page.mouse.down();
+  await page.mouse.move(x1, y1, { steps });
+  await page.mouse.up();
+  await settle(page);
+}
+
+export const control = (page, caption) =>
+  page.locator('#stage').getByText(caption, { exact: true }).first();
+
+// The labels the last frame drew: text, box and colour, as the painter laid them out.
+export const labels = (page) => page.evaluate(() => window.lessonModule.paintedLabels());
+
+// Whether any device pixel within a lesson pixel of (x, y) has the colour: thin antialiased
+// lines fall between pixel centres.
+export async function around(page, x, y, colour, tolerance = 40) {
+  for (const dy of [0, -1, 1])
+    for (const dx of [0, -1, 1])
+      if (near(await pixel(page, x + dx, y + dy), colour, tolerance)) return true;
+  return false;
+}

@@ -1,0 +1,120 @@
+// The page as it first appears: every control of the layout in its place, and the initial board.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { colours, control, launch, near, open, pixel, serve, settle, stage } from './lib.mjs';
+
+let server, browser;
+before(async () => { server = await serve(); browser = await launch(); });
+after(async () => { await browser?.close(); await server?.close(); });
+
+// id, caption, left, top, width, height (stage pixels), enabled at start; in tab order.
+const controls = [
+  ['resetButton', '初期画面', 176, 8, 81, 33, true],
+  ['memoButton', 'メモ', 408, 8, 65, 33, true],
+  ['penOptions4', '赤色', 520, 8, 49, 17, false],
+  ['penOptions5', '黄色', 576, 8, 49, 17, false],
+  ['penOptions6', '青色', 632, 8, 49, 17, false],
+  ['penOptions7', '消しゴム', 680, 8, 65, 17, false],
+  ['penOptions0', '赤色', 520, 24, 49, 17, false],
+  ['penOptions1', '黄色', 576, 24, 49, 17, false],
+  ['penOptions2', '青色', 632, 24, 49, 17, false],
+  ['penOptions3', '消しゴム', 680, 24, 65, 17, false],
+  ['segmentButton', 'ＤＥ', 864, 48, 81, 33, true],
+  ['wholeLengthsBox', '長さ１', 872, 96, 73, 25, false],
+  ['hint1Button', 'Hint1', 864, 136, 81, 33, false],
+  ['partLengthsBox', '長さ２', 872, 184, 73, 25, false],
+  ['constructFButton', 'ＤＦ', 864, 256, 81, 33, false],
+  ['hint2Button', 'Hint2', 864, 304, 81, 33, false],
+  ['eraseDbfCopyButton', 'コピーを消去', 864, 360, 137, 33, false],
+  ['constructGButton', 'ＢＧ', 864, 440, 73, 33, false],
+  ['hint3Button', 'Hint3', 864, 488, 73, 33, false],
+  ['eraseDbgCopyButton', 'コピーを消去', 864, 544, 137, 33, false],
+  ['quitButton', '終了', 912, 656, 89, 33, true],
+];
+
+test('the page loads with no console error and the controls stand where the layout puts them', async () => {
+  const page = await open(browser, server.url);
+  const found = await page.evaluate((ids) => ids.map((id) => {
+    const e = document.getElementById(id);
+    if (!e) return null;
+    const box = e.closest('label') ?? e;
+    const r = box.getBoundingClientRect();
+    return { caption: box.textContent.trim(), left: r.left, top: r.top, width: r.width, height: r.height,
+             enabled: !e.disabled, checked: e.checked ?? null, tag: e.tagName, type: e.type };
+  }), controls.map((c) => c[0]));
+  controls.forEach(([id, caption, left, top, width, height, enabled], i) => {
+    const f = found[i];
+    assert.ok(f, `${id} exists`);
+    assert.equal(f.caption, caption, id);
+    assert.deepEqual([f.left, f.top, f.width, f.height].map(Math.round), [left, top, width, height], id);
+    assert.equal(f.enabled, enabled, `${id} enabled`);
+  });
+  assert.equal(found[6].checked, true, 'the thin red pen is chosen');
+  assert.ok(found.slice(2, 10).every((f) => f.type === 'radio'));
+  assert.equal(found[11].type, 'checkbox');
+  assert.equal(found[11].checked, false);
+  assert.deepEqual(page.errors, []);
+});
+
+test('the initial board shows the white triangle and its letters on green', async () => {
+  const page = await open(browser, server.url);
+  const A = [600, 167], B = [124, 580], C = [676, 580];
+  const on = (p, q, t) => [p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t].map(Math.round);
+  const probes = [
+    ['board top left', [40, 40], colours.board],
+    ['board inside the triangle', [400, 300], colours.board],
+    ['board where DE will stand', [467, 442], colours.board],
+    ['board bottom right', [780, 610], colours.board],
+    ...[0.25, 0.5, 0.75].flatMap((t) => [
+      [`AB at ${t}`, on(A, B, t), colours.white],
+      [`BC at ${t}`, on(B, C, t), colours.white],
+      [`CA at ${t}`, on(C, A, t), colours.white],
+    ]),
+  ];
+  for (const [name, [x, y], colour] of probes)
+    assert.ok(near(await pixel(page, x, y), colour), `${name}: ${await pixel(page, x, y)}`);
+  // Letters: white ink inside each vertex letter's box, on its green back.
+  const painted = await page.evaluate(() => window.lessonModule.paintedLabels());
+  assert.deepEqual(painted.map((l) => l.text).sort(), ['Ａ', 'Ｂ', 'Ｃ']);
+  for (const l of painted) {
+    let white = 0;
+    for (let y = Math.ceil(l.top); y < l.top + l.height; y += 2)
+      for (let x = Math.ceil(l.left); x < l.left + l.width; x += 2)
+        if (near(await pixel(page, x, y), colours.white, 60)) ++white;
+    assert.ok(white > 5, `${l.text} has ink (${white})`);
+  }
+  // Outside the board: the window's light green and the heading.
+  const shot = await page.screenshot();
+  assert.ok(shot.length > 0);
+  assert.deepEqual(page.errors, []);
+});
+
+test('every control is reached with the Tab key, in the layout order, and works from the keyboard', async () => {
+  const page = await open(browser, server.url);
+  const order = [];
+  for (let i = 0; i < 6; ++i) {
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.id));
+  }
+  // Only what is enabled takes the focus: at the start that is these, in this order.
+  assert.deepEqual(order.slice(0, 4), ['resetButton', 'memoButton', 'segmentButton', 'quitButton']);
+  await page.focus('#segmentButton');
+  await page.keyboard.press('Space');
+  await settle(page);
+  assert.ok(near(await pixel(page, 467, 442), colours.red), 'DE shows');
+  assert.equal(await page.isEnabled('#wholeLengthsBox'), true);
+  await page.focus('#wholeLengthsBox');
+  await page.keyboard.press('Space');
+  await settle(page);
+  assert.equal(await page.isChecked('#wholeLengthsBox'), true);
+  assert.deepEqual(page.errors, []);
+});
+
+test('終了 leaves the lesson', async () => {
+  const page = await open(browser, server.url);
+  await control(page, '終了').click();
+  await settle(page);
+  // A page cannot close its own tab unless it opened it; it stops taking input and says so.
+  assert.equal(await page.locator('#stage button:enabled, #stage input:enabled').count(), 0);
+  assert.deepEqual(page.errors, []);
+});

@@ -1,0 +1,129 @@
+// The stage scales uniformly to the browser window, the board's backing store has the device's
+// pixels, and the folder works opened straight from a file.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { board, colours, fileUrl, labels, launch, near, onBoard, open, pixel, serve, settle, stage } from './lib.mjs';
+
+let server, browser;
+before(async () => { server = await serve(); browser = await launch(); });
+after(async () => { await browser?.close(); await server?.close(); });
+
+const geometry = (page) => page.evaluate(() => {
+  const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
+  const canvas = document.querySelector('#stage canvas');
+  return {
+    stage: box(document.getElementById('stage')),
+    canvas: box(canvas),
+    store: [canvas.width, canvas.height],
+    segmentButton: box(document.getElementById('segmentButton')),
+    fontSize: parseFloat(getComputedStyle(document.getElementById('segmentButton')).fontSize),
+  };
+});
+
+const close = (a, b, what, tolerance = 1) =>
+  a.forEach((v, i) => assert.ok(Math.abs(v - b[i]) <= tolerance, `${what}: ${a} against ${b}`));
+
+// viewport, device pixel ratio
+const cases = [
+  [1036, 700, 1],
+  [1920, 1080, 1],
+  [1036, 700, 2],
+  [1920, 1080, 2],
+  [800, 1280, 1], // an upright tablet: the width decides
+];
+
+for (const [width, height, ratio] of cases) {
+  test(`a ${width}×${height} window at device pixel ratio ${ratio}`, async () => {
+    const page = await open(browser, server.url, { width, height, scale: ratio });
+    const s = Math.min(width / stage.width, height / stage.height);
+    const g = await geometry(page);
+    const left = (width - stage.width * s) / 2, top = (height - stage.height * s) / 2;
+    close(g.stage, [left, top, stage.width * s, stage.height * s], 'stage centred');
+    close(g.segmentButton, [left + 864 * s, top + 48 * s, 81 * s, 33 * s], 'ＤＥ scaled', 1.5);
+    assert.ok(Math.abs(g.fontSize - 16 * s) < 0.6, `caption font ${g.fontSize} for ${16 * s}`);
+    close(g.canvas.slice(2), [board.width * s, board.height * s], 'board CSS size', 1.5);
+    close(g.store, [g.canvas[2] * ratio, g.canvas[3] * ratio], 'backing store', 1);
+
+    assert.ok(near(await pixel(page, 360, 373), colours.white), 'AB');
+    await page.click('#segmentButton');
+    await page.click('#wholeLengthsBox');
+    await settle(page);
+    // A drag of 100 × s CSS pixels moves DE by 100 lesson pixels.
+    const [x, y] = await onBoard(page, 467, 442);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x, y + 100 * s, { steps: 8 });
+    await page.mouse.up();
+    await settle(page);
+    assert.ok(near(await pixel(page, 467, 542), colours.red), 'DE at 542');
+    assert.ok(near(await pixel(page, 467, 442), colours.board));
+    const numbers = (await labels(page)).filter((l) => l.colour === '#ff0000').map((l) => l.text).sort();
+    assert.deepEqual(numbers, ['5.4', '8.1']);
+    assert.deepEqual(page.errors, []);
+  });
+}
+
+test('a memo stroke stays crisp when the window grows', async () => {
+  const page = await open(browser, server.url, { width: 1036, height: 700 });
+  await page.click('#memoButton');
+  const [x0, y0] = await onBoard(page, 100, 300);
+  const [x1, y1] = await onBoard(page, 400, 300);
+  await page.mouse.move(x0, y0);
+  await page.mouse.down();
+  await page.mouse.move(x1, y1, { steps: 6 });
+  await page.mouse.up();
+  await page.setViewportSize({ width: 2072, height: 1400 });
+  await page.waitForFunction(() => document.querySelector('#stage canvas').width > 1600);
+  await settle(page);
+  // At s = 2 the 3-pixel stroke covers 6 device rows: solid red in the middle two, not a blur.
+  const column = await page.evaluate(() => {
+    const c = document.querySelector('#stage canvas');
+    const k = c.width / 813;
+    const d = c.getContext('2d').getImageData(Math.round(250 * k), Math.round(294 * k), 1, Math.round(12 * k)).data;
+    const out = [];
+    for (let i = 0; i < d.length; i += 4) out.push([d[i], d[i + 1], d[i + 2]]);
+    return out;
+  });
+  const solid = column.filter((p) => near(p, colours.red, 8)).length;
+  const between = column.filter((p) => !near(p, colours.red, 8) && !near(p, colours.board, 8)).length;
+  assert.ok(solid >= 4, `solid red rows: ${solid}`);
+  assert.ok(between <= 2, `edge rows: ${between}`);
+  assert.deepEqual(page.errors, []);
+});
+
+test('the full-screen control asks the browser for full screen', async () => {
+  const page = await open(browser, server.url);
+  await page.click('#fullscreenButton');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await page.click('#fullscreenButton');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  assert.deepEqual(page.errors, []);
+});
+
+test('opened from a file the lesson runs, without the parts that need a server', async () => {
+  const page = await open(browser, fileUrl());
+  await page.click('#segmentButton');
+  await settle(page);
+  assert.ok(near(await pixel(page, 467, 442), colours.red));
+  assert.equal(await page.evaluate(() => document.querySelector('link[rel=manifest]')), null);
+  assert.deepEqual(page.errors, []);
+});
+
+test('served over http the page installs its manifest and offline worker', async () => {
+  const page = await open(browser, server.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cached = await page.evaluate(async () => {
+    const keys = await caches.keys();
+    const cache = await caches.open(keys[0]);
+    return (await cache.keys()).map((r) => new URL(r.url).pathname).sort();
+  });
+  assert.ok(cached.includes('/lesson.js') && cached.includes('/index.html'), String(cached));
+  const manifest = await page.evaluate(async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+  assert.equal(manifest.short_name, '相似と比');
+  // With the server gone the page still comes, from the worker's cache.
+  await server.close();
+  await page.reload();
+  await page.waitForFunction(() => Number(document.getElementById('stage').dataset.frames) > 0);
+  assert.deepEqual(page.errors, []);
+  server = await serve();
+});
