@@ -26,8 +26,8 @@ async function showDE(page, { lengths = true } = {}) {
 test('ＤＥ shows DE red at height 442 and a mouse drag of 100 pixels moves it to 542 with its numbers', async () => {
   const page = await open(browser, server.url);
   await showDE(page);
-  assert.ok(red(await pixel(page, 467, 442)));
-  assert.ok(green(await pixel(page, 467, 542)));
+  assert.ok(red(await pixel(page, 350, 442)));
+  assert.ok(green(await pixel(page, 350, 542)));
   assert.deepEqual(await redNumbers(page), ['6', '4']);
 
   const [x, y] = await onBoard(page, 467, 442);
@@ -35,12 +35,12 @@ test('ＤＥ shows DE red at height 442 and a mouse drag of 100 pixels moves it 
   await page.mouse.down();
   await page.mouse.move(x, y + 50, { steps: 5 });
   await settle(page);
-  assert.ok(near(await pixel(page, 467, 492), colours.magenta), 'magenta while held');
+  assert.ok(near(await pixel(page, 350, 492), colours.magenta), 'magenta while held');
   await page.mouse.move(x + 30, y + 100, { steps: 5 }); // sideways movement is ignored
   await page.mouse.up();
   await settle(page);
-  assert.ok(red(await pixel(page, 467, 542)), 'red again at 542');
-  assert.ok(green(await pixel(page, 467, 442)), 'gone from 442');
+  assert.ok(red(await pixel(page, 350, 542)), 'red again at 542');
+  assert.ok(green(await pixel(page, 350, 442)), 'gone from 442');
   assert.deepEqual(await redNumbers(page), ['8.1', '5.4']);
   assert.deepEqual(page.errors, []);
 });
@@ -63,8 +63,8 @@ test('a touch drag moves DE as the mouse does, and a second finger meanwhile is 
   await touch(cdp, 'touchEnd', [[x, y + 100]]);
   await touch(cdp, 'touchEnd', []);
   await settle(page);
-  assert.ok(red(await pixel(page, 467, 542)), 'DE at 542');
-  assert.ok(green(await pixel(page, 467, 442)));
+  assert.ok(red(await pixel(page, 350, 542)), 'DE at 542');
+  assert.ok(green(await pixel(page, 350, 442)));
   assert.deepEqual(await redNumbers(page), ['8.1', '5.4']);
   assert.deepEqual(page.errors, []);
 });
@@ -83,8 +83,8 @@ test('a cancelled pointer ends the drag as a release does', async () => {
   await page.mouse.move(x, y + 100, { steps: 4 }); // the button is still down, but the drag is over
   await page.mouse.up();
   await settle(page);
-  assert.ok(red(await pixel(page, 467, 482)), 'DE stays red where the cancel left it');
-  assert.ok(green(await pixel(page, 467, 542)));
+  assert.ok(red(await pixel(page, 350, 482)), 'DE stays red where the cancel left it');
+  assert.ok(green(await pixel(page, 350, 542)));
   assert.deepEqual(page.errors, []);
 });
 
@@ -101,8 +101,8 @@ test('a control used from the keyboard during a drag first ends the drag', async
   await page.mouse.up();
   await settle(page);
   assert.equal(await page.isChecked('#wholeLengthsBox'), true);
-  assert.ok(red(await pixel(page, 467, 482)), 'DE ended red at 482');
-  assert.ok(green(await pixel(page, 467, 542)));
+  assert.ok(red(await pixel(page, 350, 482)), 'DE ended red at 482');
+  assert.ok(green(await pixel(page, 350, 542)));
   assert.deepEqual(await redNumbers(page), ['6.9', '4.6']);
   assert.deepEqual(page.errors, []);
 });
@@ -116,7 +116,7 @@ test('初期画面 and a right press on the board both return to the initial scr
     await page.click('#constructFButton');
     await back(page);
     await settle(page);
-    assert.ok(green(await pixel(page, 467, 492)), 'DE is gone');
+    assert.ok(green(await pixel(page, 350, 492)), 'DE is gone');
     assert.deepEqual((await labels(page)).map((l) => l.text).sort(), ['Ａ', 'Ｂ', 'Ｃ']);
     assert.equal(await page.isChecked('#wholeLengthsBox'), false);
     assert.equal(await page.isEnabled('#wholeLengthsBox'), false);
@@ -124,7 +124,7 @@ test('初期画面 and a right press on the board both return to the initial scr
     // The next showing of DE starts red at its start height again.
     await page.click('#segmentButton');
     await settle(page);
-    assert.ok(red(await pixel(page, 467, 442)));
+    assert.ok(red(await pixel(page, 350, 442)));
     assert.deepEqual(page.errors, []);
   }
 });

@@ -14,14 +14,17 @@ test('ＤＦ and ＢＧ construct F and G in blue with their letters, and both f
   await page.click('#constructGButton');
   await settle(page);
   // With DE at 442: F = (308.4, 580), G = (98.6, 442).
-  assert.ok(await around(page, 216, 580, colours.blue), 'BF on BC');
   assert.ok(await around(page, 302, 545, colours.blue), 'FD');
+  assert.ok(!(await around(page, 216, 580, colours.blue)), 'BF waits for Hint2');
   assert.ok(await around(page, 117, 545, colours.blue), 'GB');
   const letters = (await labels(page)).filter((l) => l.text === 'Ｆ' || l.text === 'Ｇ');
   assert.deepEqual(letters.map((l) => [l.text, Math.round(l.left), Math.round(l.top)]).sort(),
                    [['Ｆ', 308, 585], ['Ｇ', 59, 427]].sort());
   assert.equal(await page.isEnabled('#hint2Button'), true);
   assert.equal(await page.isEnabled('#hint3Button'), true);
+  await page.click('#hint2Button');
+  await settle(page);
+  assert.ok(await around(page, 216, 580, colours.blue), 'Hint2 outlines DBF: BF on BC');
 
   await drag(page, [467, 442], [467, 392]);
   const moved = (await labels(page)).find((l) => l.text === 'Ｆ');
@@ -38,7 +41,7 @@ test('a copy of DBF lifts off, drags across the board and is erased by its butto
   await drag(page, [260, 520], [460, 270]);
   // The copy's BF, from (124, 580)-(308, 580), now lies at y 330.
   assert.ok(await around(page, 416, 330, colours.orange), 'the moved copy');
-  assert.ok(await around(page, 216, 580, colours.blue), 'the figure stays');
+  assert.ok(await around(page, 302, 545, colours.blue), 'the figure stays');
   assert.equal(await page.isEnabled('#eraseDbfCopyButton'), true);
   await page.click('#eraseDbfCopyButton');
   await settle(page);

@@ -101,7 +101,7 @@ test('every control is reached with the Tab key, in the layout order, and works 
   await page.focus('#segmentButton');
   await page.keyboard.press('Space');
   await settle(page);
-  assert.ok(near(await pixel(page, 467, 442), colours.red), 'DE shows');
+  assert.ok(near(await pixel(page, 350, 442), colours.red), 'DE shows');
   assert.equal(await page.isEnabled('#wholeLengthsBox'), true);
   await page.focus('#wholeLengthsBox');
   await page.keyboard.press('Space');

@@ -55,9 +55,9 @@ for (const [width, height, ratio] of cases) {
     await page.mouse.move(x, y + 100 * s, { steps: 8 });
     await page.mouse.up();
     await settle(page);
-    assert.ok(near(await pixel(page, 467, 542), colours.red), 'DE at 542');
-    assert.ok(near(await pixel(page, 467, 442), colours.board));
-    const numbers = (await labels(page)).filter((l) => l.colour === '#ff0000').map((l) => l.text).sort();
+    assert.ok(near(await pixel(page, 350, 542), colours.red), 'DE at 542');
+    assert.ok(near(await pixel(page, 350, 442), colours.board));
+    const numbers = (await labels(page)).filter((l) => l.colour === '#ff0000' && /^[0-9.]+$/.test(l.text)).map((l) => l.text).sort();
     assert.deepEqual(numbers, ['5.4', '8.1']);
     assert.deepEqual(page.errors, []);
   });
@@ -104,7 +104,7 @@ test('opened from a file the lesson runs, without the parts that need a server',
   const page = await open(browser, fileUrl());
   await page.click('#segmentButton');
   await settle(page);
-  assert.ok(near(await pixel(page, 467, 442), colours.red));
+  assert.ok(near(await pixel(page, 350, 442), colours.red));
   assert.equal(await page.evaluate(() => document.querySelector('link[rel=manifest]')), null);
   assert.deepEqual(page.errors, []);
 });

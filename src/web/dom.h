@@ -1,0 +1,47 @@
+#pragma once
+
+#include <emscripten/val.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace web {
+
+using emscripten::val;
+
+inline val document()
+{
+    return val::global("document");
+}
+
+inline val createElement(const char* tag)
+{
+    return document().call<val>("createElement", std::string(tag));
+}
+
+inline void setStyle(val& element, const char* property, const std::string& value)
+{
+    element["style"].set(property, value);
+}
+
+inline std::string px(double v)
+{
+    return std::to_string(v) + "px";
+}
+
+// Browser events reach the program through the shell's listen(): each listener is a number,
+// and dispatch(number, event) runs what the program registered under it.
+class Events {
+public:
+    using Handler = std::function<void(val event)>;
+    static Events& instance();
+
+    void listen(val target, const char* type, Handler handler, bool passive = true);
+    void dispatch(int id, val event);
+
+private:
+    std::vector<Handler> handlers_;
+};
+
+} // namespace web

@@ -1,0 +1,455 @@
+#include "web_lesson.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace web {
+
+namespace {
+
+using lesson::layout::ControlLayout;
+using lesson::layout::Kind;
+
+constexpr int kBoardBorder = 2;
+
+// The board's inner size: the layout's place less the sunken border.
+int boardWidth()
+{
+    return lesson::layout::control("board").place.width - 2 * kBoardBorder;
+}
+
+int boardHeight()
+{
+    return lesson::layout::control("board").place.height - 2 * kBoardBorder;
+}
+
+std::string text(std::string_view s)
+{
+    return std::string(s);
+}
+
+// Bits of PointerEvent.buttons by PointerEvent.button.
+int buttonBit(int button)
+{
+    switch (button) {
+    case 0: return 1;
+    case 1: return 4;
+    case 2: return 2;
+    default: return 1 << std::min(button, 15);
+    }
+}
+
+lesson::Button lessonButton(int button)
+{
+    return button == 0 ? lesson::Button::Left : button == 2 ? lesson::Button::Right : lesson::Button::Other;
+}
+
+using Click = void (lesson::Lesson::*)();
+struct NamedClick {
+    std::string_view name;
+    Click click;
+};
+constexpr NamedClick clicks[] = {
+    {"resetButton", &lesson::Lesson::onReset},
+    {"memoButton", &lesson::Lesson::onMemo},
+    {"segmentButton", &lesson::Lesson::onSegment},
+    {"wholeLengthsBox", &lesson::Lesson::onWholeLengths},
+    {"partLengthsBox", &lesson::Lesson::onPartLengths},
+    {"hint1Button", &lesson::Lesson::onHint1},
+    {"hint2Button", &lesson::Lesson::onHint2},
+    {"hint3Button", &lesson::Lesson::onHint3},
+    {"constructFButton", &lesson::Lesson::onConstructF},
+    {"constructGButton", &lesson::Lesson::onConstructG},
+    {"eraseDbfCopyButton", &lesson::Lesson::onEraseDbfCopy},
+    {"eraseDbgCopyButton", &lesson::Lesson::onEraseDbgCopy},
+};
+
+} // namespace
+
+WebLesson::WebLesson(val stage)
+    : stage_(std::move(stage)), picture_(boardWidth(), boardHeight()), lesson_(picture_)
+{
+    build();
+    painter_.emplace(canvas_, lesson_.board);
+    lesson_.load();
+    document().set("title", text(lesson_.caption));
+    layOut();
+    sync();
+
+    auto& events = Events::instance();
+    events.listen(window_, "resize", [this](val) { layOut(); });
+    events.listen(canvas_, "pointerdown", [this](val e) { onPointerDown(std::move(e)); });
+    events.listen(canvas_, "pointermove", [this](val e) { onPointerMove(std::move(e)); });
+    for (const char* end : {"pointerup", "pointercancel", "lostpointercapture"})
+        events.listen(canvas_, end, [this](val e) { onPointerEnd(std::move(e)); });
+    // A right press goes back to the initial screen, as on the desktop, with no menu.
+    events.listen(canvas_, "contextmenu", [](val e) { e.call<void>("preventDefault"); }, false);
+    requestPaint();
+}
+
+void WebLesson::build()
+{
+    for (const ControlLayout& c : lesson::layout::controls()) {
+        Bound b{&c, val::undefined(), val::undefined(), lesson_.controls.find(c.name, c.index)};
+        const std::string id = text(c.name) + (c.index >= 0 ? std::to_string(c.index) : std::string());
+        switch (c.kind) {
+        case Kind::Label:
+            b.element = createElement("div");
+            b.element.set("textContent", text(c.caption));
+            setStyle(b.element, "color", cssColour(c.fore));
+            setStyle(b.element, "background", cssColour(c.back));
+            setStyle(b.element, "fontWeight", c.font.bold ? "bold" : "normal");
+            setStyle(b.element, "lineHeight", "1.05");
+            b.element.set("id", id);
+            break;
+        case Kind::Button:
+            b.element = b.input = createElement("button");
+            b.element.set("type", std::string("button"));
+            b.element.set("textContent", text(c.caption));
+            setStyle(b.element, "fontWeight", c.font.bold ? "bold" : "normal");
+            b.element.set("id", id);
+            break;
+        case Kind::CheckBox:
+        case Kind::PenOption: {
+            b.element = createElement("label");
+            b.input = createElement("input");
+            b.input.set("type", std::string(c.kind == Kind::CheckBox ? "checkbox" : "radio"));
+            if (c.kind == Kind::PenOption)
+                b.input.set("name", std::string("pen"));
+            b.input.set("id", id);
+            b.element.call<void>("appendChild", b.input);
+            b.element.call<void>("append", text(c.caption));
+            setStyle(b.element, "background", cssColour(c.back));
+            setStyle(b.element, "fontWeight", c.font.bold ? "bold" : "normal");
+            break;
+        }
+        case Kind::Board:
+            frame_ = b.element = createElement("div");
+            b.element.set("className", std::string("board-frame"));
+            canvas_ = createElement("canvas");
+            canvas_.set("id", std::string("board"));
+            frame_.call<void>("appendChild", canvas_);
+            break;
+        case Kind::Separator:
+            b.element = createElement("div");
+            b.element.set("className", std::string("separator"));
+            setStyle(b.element, "borderTopColor", cssColour(c.fore));
+            break;
+        }
+        stage_.call<void>("appendChild", b.element);
+        controls_.push_back(b);
+        if (b.state || c.name == "quitButton")
+            wire(controls_.back());
+    }
+    addFullScreenControl();
+}
+
+void WebLesson::addFullScreenControl()
+{
+    fullScreen_ = createElement("button");
+    fullScreen_.set("type", std::string("button"));
+    fullScreen_.set("id", std::string("fullscreenButton"));
+    fullScreen_.set("className", std::string("fullscreen"));
+    fullScreen_.set("textContent", std::string("全画面"));
+    fullScreen_.set("title", std::string("全画面表示の切り替え"));
+    stage_.call<void>("appendChild", fullScreen_);
+    Events::instance().listen(fullScreen_, "click", [](val) {
+        val doc = document();
+        if (doc["fullscreenElement"].isNull() || doc["fullscreenElement"].isUndefined()) {
+            val root = doc["documentElement"];
+            if (!root["requestFullscreen"].isUndefined())
+                root.call<val>("requestFullscreen").call<val>("catch", val::global("console")["warn"]);
+        } else {
+            doc.call<val>("exitFullscreen").call<val>("catch", val::global("console")["warn"]);
+        }
+    });
+}
+
+void WebLesson::wire(const Bound& b)
+{
+    const ControlLayout& c = *b.layout;
+    auto& events = Events::instance();
+    if (c.name == "quitButton") {
+        events.listen(b.input, "click", [this](val) { quit(); });
+        return;
+    }
+    if (c.kind == Kind::PenOption) {
+        events.listen(b.input, "change", [this, index = c.index](val) {
+            run([this, index] {
+                lesson_.controls.selectPen(index);
+                lesson_.onPenChosen(index);
+            });
+        });
+        return;
+    }
+    for (const NamedClick& n : clicks) {
+        if (n.name != c.name)
+            continue;
+        events.listen(b.input, "click", [this, input = b.input, state = b.state, box = c.kind == Kind::CheckBox,
+                                         click = n.click](val) {
+            run([&] {
+                if (box)
+                    state->checked = input["checked"].as<bool>();
+                (lesson_.*click)();
+            });
+        });
+        return;
+    }
+}
+
+// The stage scales uniformly to the window, s = min(width / 1036, height / 700), centred;
+// every place and font size is multiplied by s, so text and lines are drawn at full resolution.
+void WebLesson::layOut()
+{
+    const double width = window_["innerWidth"].as<double>();
+    const double height = window_["innerHeight"].as<double>();
+    const double ratio = window_["devicePixelRatio"].as<double>();
+    const double s = std::max(0.05, std::min(width / lesson::layout::clientWidth, height / lesson::layout::clientHeight));
+    scale_ = s;
+    const double stageLeft = std::floor((width - lesson::layout::clientWidth * s) / 2);
+    const double stageTop = std::floor((height - lesson::layout::clientHeight * s) / 2);
+    setStyle(stage_, "left", px(stageLeft));
+    setStyle(stage_, "top", px(stageTop));
+    setStyle(stage_, "width", px(lesson::layout::clientWidth * s));
+    setStyle(stage_, "height", px(lesson::layout::clientHeight * s));
+    setStyle(stage_, "fontSize", px(lesson::FontSpec{}.pixelSize() * s));
+
+    for (Bound& b : controls_) {
+        const ControlLayout& c = *b.layout;
+        const auto& p = c.place;
+        setStyle(b.element, "left", px(p.x * s));
+        setStyle(b.element, "top", px(p.y * s));
+        if (c.kind == Kind::Separator) {
+            setStyle(b.element, "width", px(p.width * s));
+            setStyle(b.element, "borderTopWidth", px(std::max(1.0, std::round(s))));
+            continue;
+        }
+        setStyle(b.element, "fontSize", px(c.font.pixelSize() * s));
+        if (c.kind == Kind::Label && c.fitsText)
+            continue; // its box fits its text
+        setStyle(b.element, "width", px(p.width * s));
+        setStyle(b.element, "height", px(p.height * s));
+        if (c.kind == Kind::CheckBox || c.kind == Kind::PenOption) {
+            const double box = (c.kind == Kind::CheckBox ? 13 : 12) * s;
+            setStyle(b.input, "width", px(box));
+            setStyle(b.input, "height", px(box));
+        }
+        if (c.kind == Kind::Board) {
+            setStyle(b.element, "borderWidth", px(kBoardBorder * s));
+            const double cssWidth = boardWidth() * s, cssHeight = boardHeight() * s;
+            setStyle(canvas_, "width", px(cssWidth));
+            setStyle(canvas_, "height", px(cssHeight));
+            // The backing store has the device's pixels, so the board is crisp on any screen.
+            const int deviceWidth = int(std::lround(cssWidth * ratio));
+            const int deviceHeight = int(std::lround(cssHeight * ratio));
+            const double k = double(deviceWidth) / boardWidth();
+            picture_.resize(deviceWidth, deviceHeight, k);
+            painter_->resize(deviceWidth, deviceHeight, k);
+            boardLeft_ = stageLeft + (p.x + kBoardBorder) * s;
+            boardTop_ = stageTop + (p.y + kBoardBorder) * s;
+        }
+    }
+    const double fx = 947, fy = 8, fw = 81, fh = 33;
+    setStyle(fullScreen_, "left", px(fx * s));
+    setStyle(fullScreen_, "top", px(fy * s));
+    setStyle(fullScreen_, "width", px(fw * s));
+    setStyle(fullScreen_, "height", px(fh * s));
+    setStyle(fullScreen_, "fontSize", px(lesson::FontSpec{}.pixelSize() * s));
+    mustPaint_ = true;
+    requestPaint();
+}
+
+template <class Handler>
+void WebLesson::run(Handler handler)
+{
+    endBoardDrag();
+    handler();
+    sync();
+    requestPaint();
+}
+
+// Input from the controls and from the board meets here: a control used while the board holds
+// a pointer first ends that drag or stroke, as its release would.
+void WebLesson::endBoardDrag()
+{
+    const std::optional<int> held = gate_.take();
+    if (!held)
+        return;
+    if (canvas_.call<bool>("hasPointerCapture", *held))
+        canvas_.call<void>("releasePointerCapture", *held);
+    heldButtons_ = 0;
+    lesson_.pointerReleased();
+}
+
+void WebLesson::sync()
+{
+    if (everSynced_ && synced_ == lesson_.controls)
+        return;
+    for (Bound& b : controls_) {
+        if (!b.state)
+            continue;
+        b.input.set("disabled", !b.state->enabled);
+        if (b.layout->kind == Kind::CheckBox || b.layout->kind == Kind::PenOption)
+            b.input.set("checked", b.state->checked);
+    }
+    synced_ = lesson_.controls;
+    everSynced_ = true;
+}
+
+void WebLesson::requestPaint()
+{
+    if (paintRequested_)
+        return;
+    paintRequested_ = true;
+    emscripten_request_animation_frame(
+        [](double, void* self) -> EM_BOOL {
+            static_cast<WebLesson*>(self)->paintFrame();
+            return EM_FALSE;
+        },
+        this);
+}
+
+void WebLesson::paintFrame()
+{
+    paintRequested_ = false;
+    const bool pictureChanged = picture_.takeChanged();
+    if (!mustPaint_ && !pictureChanged && painted_ == lesson_.board)
+        return;
+    painter_->paint(picture_);
+    painted_ = lesson_.board;
+    mustPaint_ = false;
+    ++frames_;
+    stage_["dataset"].set("frames", frames_);
+    if (frames_ == 1)
+        val::global("performance").call<void>("mark", std::string("lesson-first-frame"));
+}
+
+// The page cannot close a tab it did not open; it ends the lesson and says so.
+void WebLesson::quit()
+{
+    endBoardDrag();
+    window_.call<void>("close");
+    for (Bound& b : controls_)
+        if (!b.input.isUndefined())
+            b.input.set("disabled", true);
+    fullScreen_.set("disabled", true);
+    setStyle(canvas_, "pointerEvents", "none");
+    val notice = createElement("div");
+    notice.set("className", std::string("ended"));
+    notice.set("textContent", std::string("終了しました。このページを閉じてください。"));
+    stage_.call<void>("appendChild", notice);
+    everSynced_ = false;
+    synced_ = lesson::Controls{};
+}
+
+std::pair<float, float> WebLesson::boardPoint(const val& event) const
+{
+    const double x = event["clientX"].as<double>() - boardLeft_;
+    const double y = event["clientY"].as<double>() - boardTop_;
+    return {float(x / scale_), float(y / scale_)};
+}
+
+void WebLesson::onPointerDown(val event)
+{
+    const int id = event["pointerId"].as<int>();
+    if (!gate_.press(id))
+        return; // another finger while one drags
+    const int button = event["button"].as<int>();
+    heldButtons_ = buttonBit(button);
+    // Moves and the release keep coming while the pointer is held, also off the board.
+    canvas_.call<void>("setPointerCapture", id);
+    const auto [x, y] = boardPoint(event);
+    lesson_.pointerPressed(lessonButton(button), x, y);
+    sync();
+    requestPaint();
+}
+
+void WebLesson::onPointerMove(val event)
+{
+    const int id = event["pointerId"].as<int>();
+    if (!gate_.move(id))
+        return;
+    // A second mouse button pressed or released while one is held comes as a move.
+    const int button = event["button"].as<int>();
+    if (gate_.holding() && button >= 0) {
+        const int buttons = event["buttons"].as<int>();
+        const auto [x, y] = boardPoint(event);
+        if (buttons & buttonBit(button) && !(heldButtons_ & buttonBit(button)))
+            lesson_.pointerPressed(lessonButton(button), x, y);
+        else if (!(buttons & buttonBit(button)) && heldButtons_ & buttonBit(button))
+            lesson_.pointerReleased();
+        heldButtons_ = buttons;
+    }
+    // Every move the browser merged into this event is handed to the lesson at once; the
+    // board is painted once, at the next display frame.
+    const val coalesced = event["getCoalescedEvents"].isUndefined() ? val::array()
+                                                                    : event.call<val>("getCoalescedEvents");
+    const int count = coalesced["length"].as<int>();
+    if (count == 0) {
+        const auto [x, y] = boardPoint(event);
+        lesson_.pointerMoved(x, y);
+    }
+    for (int i = 0; i < count; ++i) {
+        const auto [x, y] = boardPoint(coalesced[i]);
+        lesson_.pointerMoved(x, y);
+    }
+    sync();
+    requestPaint();
+}
+
+void WebLesson::onPointerEnd(val event)
+{
+    if (!gate_.release(event["pointerId"].as<int>()))
+        return;
+    heldButtons_ = 0;
+    lesson_.pointerReleased();
+    sync();
+    requestPaint();
+}
+
+} // namespace web
+
+namespace {
+
+std::unique_ptr<web::WebLesson> theLesson;
+
+void start(emscripten::val stage)
+{
+    theLesson = std::make_unique<web::WebLesson>(std::move(stage));
+}
+
+void dispatch(int id, emscripten::val event)
+{
+    web::Events::instance().dispatch(id, std::move(event));
+}
+
+emscripten::val paintedLabels()
+{
+    emscripten::val out = emscripten::val::array();
+    if (!theLesson)
+        return out;
+    for (const web::PaintedLabel& l : theLesson->painter().paintedLabels()) {
+        emscripten::val o = emscripten::val::object();
+        o.set("text", l.text);
+        o.set("left", l.left);
+        o.set("top", l.top);
+        o.set("width", l.width);
+        o.set("height", l.height);
+        o.set("colour", web::cssColour(l.colour));
+        out.call<void>("push", o);
+    }
+    return out;
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(lesson_web)
+{
+    emscripten::function("start", &start);
+    emscripten::function("dispatch", &dispatch);
+    emscripten::function("paintedLabels", &paintedLabels);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "board_painter.h"
+#include "dom.h"
+#include "lesson/layout.h"
+#include "lesson/lesson.h"
+#include "pointer_gate.h"
+#include "web_picture.h"
+
+#include <optional>
+#include <vector>
+
+namespace web {
+
+// The lesson's page, built from the layout: HTML controls at the designed places and the board
+// canvas. The lesson is the single source of truth; after every handler the controls are synced
+// from it and the board is painted at the next display frame.
+class WebLesson {
+public:
+    explicit WebLesson(val stage);
+
+    const BoardPainter& painter() const { return *painter_; }
+
+private:
+    struct Bound {
+        const lesson::layout::ControlLayout* layout;
+        val element; // what is placed: the control, or the label around a box
+        val input;   // what is enabled and checked
+        lesson::Control* state;
+    };
+
+    void build();
+    void addFullScreenControl();
+    void wire(const Bound& bound);
+    void layOut();
+    template <class Handler>
+    void run(Handler handler);
+    void endBoardDrag();
+    void sync();
+    void requestPaint();
+    void paintFrame();
+    void quit();
+
+    std::pair<float, float> boardPoint(const val& event) const;
+    void onPointerDown(val event);
+    void onPointerMove(val event);
+    void onPointerEnd(val event);
+
+    val stage_;
+    val window_ = val::global("window");
+    WebPicture picture_;
+    lesson::Lesson lesson_;
+    std::optional<BoardPainter> painter_;
+    val frame_ = val::undefined();
+    val canvas_ = val::undefined();
+    std::vector<Bound> controls_;
+    val fullScreen_ = val::undefined();
+    lesson::Controls synced_;
+    bool everSynced_ = false;
+
+    PointerGate gate_;
+    int heldButtons_ = 0;
+
+    double scale_ = 1;
+    double boardLeft_ = 0, boardTop_ = 0; // the canvas's client position
+    lesson::Board painted_;
+    bool paintRequested_ = false;
+    bool mustPaint_ = true;
+    int frames_ = 0;
+};
+
+} // namespace web
