@@ -107,7 +107,7 @@ try {
     await page.mouse.down();
     const dragging = await loop(x, y);
     await page.mouse.up();
-    const frames = await page.evaluate(() => Number(document.getElementById('stage').dataset.frames));
+    const frames = await page.evaluate(() => window.lessonModule.framesPainted());
     console.log(`\n== drag DE with everything shown, device pixel ratio ${ratio} (${moves} moves, ${frames} frames painted)`);
     console.log(`  script per move ${fmt(dragging - idle, 3)} ms   (all script ${fmt(dragging, 3)}, of it idle loop ${fmt(idle, 3)})   (goal ${ratio === 1 ? '0.3' : '0.6'} ms)`);
     await context.close();

@@ -1,5 +1,11 @@
 #include "board_painter.h"
 
+#include "dom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
 namespace web {
 
 std::string cssFont(const lesson::FontSpec& font, double pixels)
@@ -7,80 +13,211 @@ std::string cssFont(const lesson::FontSpec& font, double pixels)
     return std::string(font.bold ? "bold " : "") + std::to_string(pixels) + "px " + kGothicFamilies;
 }
 
-BoardPainter::BoardPainter(emscripten::val canvas, const lesson::Board& board)
-    : ctx_(std::move(canvas)), board_(board), order_(stackingOrder(board))
+BoardPainter::BoardPainter(emscripten::val canvas, const lesson::Board& board, const lesson::Board& previous)
+    : ctx_(std::move(canvas)), underlay_(createElement("canvas")), board_(board), order_(stackingOrder(board)),
+      previousOrder_(stackingOrder(previous)), bake_(order_.size()), baked_(order_.size()), sprites_(order_.size())
 {
+    resetSprites();
 }
 
 void BoardPainter::resize(int deviceWidth, int deviceHeight, double scale)
 {
     ctx_.resize(deviceWidth, deviceHeight);
+    underlay_.resize(deviceWidth, deviceHeight);
+    if (scale != scale_) {
+        for (auto& s : sprites_)
+            s.clear();
+        spriteCount_ = 0;
+        resetSprites();
+    }
     scale_ = scale;
+    underlayValid_ = false;
+}
+
+const TextMetrics& BoardPainter::metricsOf(const lesson::Label& label)
+{
+    auto font = std::find_if(metrics_.begin(), metrics_.end(), [&](const auto& f) { return f.first == label.font; });
+    if (font == metrics_.end()) {
+        metrics_.emplace_back(label.font, std::unordered_map<std::string, TextMetrics>{});
+        font = metrics_.end() - 1;
+    }
+    auto& texts = font->second;
+    if (auto it = texts.find(label.text); it != texts.end())
+        return it->second;
+    if (texts.size() > 4096) // a drag far off the board meets ever new lengths
+        texts.clear();
+    return texts.emplace(label.text, ctx_.measure(fontOf(label.font), label.text)).first->second;
+}
+
+const BoardPainter::Sprite& BoardPainter::spriteOf(std::size_t index, const lesson::Label& label)
+{
+    auto& mine = sprites_[index];
+    if (auto it = mine.find(label.text); it != mine.end())
+        return it->second;
+    if (spriteCount_ >= 1024) {
+        for (auto& s : sprites_)
+            s.clear();
+        spriteCount_ = 0;
+        resetSprites();
+    }
+    const TextMetrics& m = metricsOf(label);
+    const double x0 = std::min(0.0, m.inkLeft) - 2, y0 = std::min(0.0, m.inkTop) - 2;
+    const double x1 = std::max(m.width, m.inkRight) + 2, y1 = std::max(m.height, m.inkBottom) + 2;
+    const Sprite sprite{spriteCount_++, x0, y0, int(std::ceil((x1 - x0) * scale_)) + 1,
+                        int(std::ceil((y1 - y0) * scale_)) + 1};
+    // An opaque box hides what lies under the glyphs only, so a number beside a side never
+    // takes a bite out of it.
+    const bool opaque = label.backStyle == lesson::BackStyle::Opaque;
+    makeSprite(sprite.id, sprite.width, sprite.height, scale_, fontOf(label.font), label.text, -x0, m.ascent - y0,
+               label.fore, label.back, m.inkLeft - 1 - x0, m.inkTop - 1 - y0, opaque ? m.inkRight - m.inkLeft + 2 : 0,
+               m.inkBottom - m.inkTop + 2);
+    return mine.emplace(label.text, sprite).first->second;
 }
 
 const std::string& BoardPainter::fontOf(const lesson::FontSpec* font)
 {
     auto it = fonts_.find(font);
-    if (it == fonts_.end())
-        it = fonts_.emplace(font, cssFont(font ? *font : lesson::FontSpec{}, (font ? *font : lesson::FontSpec{}).pixelSize())).first;
+    if (it == fonts_.end()) {
+        const lesson::FontSpec spec = font ? *font : lesson::FontSpec{};
+        it = fonts_.emplace(font, cssFont(spec, spec.pixelSize())).first;
+    }
     return it->second;
 }
 
-void BoardPainter::paint(WebPicture& picture)
+BoardPainter::Box BoardPainter::bounds(const lesson::Line& line) const
 {
-    ctx_.setTransform(1);
-    ctx_.drawImage(picture.canvas(), 0, 0, ctx_.width(), ctx_.height(), 0, 0, ctx_.width(), ctx_.height());
-    ctx_.setTransform(scale_);
-    labels_.clear();
-    for (const ShapeRef& shape : order_) {
-        if (const auto* line = std::get_if<const lesson::Line*>(&shape)) {
-            if ((*line)->visible)
-                paintLine(**line);
-        } else if (const auto* label = std::get_if<const lesson::Label*>(&shape); (*label)->visible) {
-            strokePending();
-            paintLabel(**label);
-        }
-    }
-    strokePending();
+    const double reach = line.width / 2.0 + 2;
+    return {std::min(line.x1, line.x2) - reach, std::min(line.y1, line.y2) - reach,
+            std::max(line.x1, line.x2) + reach, std::max(line.y1, line.y2) + reach};
 }
 
-void BoardPainter::strokePending()
+BoardPainter::Box BoardPainter::bounds(const lesson::Label& label)
+{
+    const TextMetrics& m = metricsOf(label);
+    const double left = textLeft(board_, label, m.width);
+    return {left + std::min(0.0, m.inkLeft) - 2, label.top + std::min(0.0, m.inkTop) - 2,
+            left + std::max(m.width, m.inkRight) + 2, label.top + std::max(m.height, m.inkBottom) + 2};
+}
+
+void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
+{
+    // Which shapes changed since the last frame, and where they were and are.
+    changed_.clear();
+    changedAt_.clear();
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        std::visit([&](const auto* now) {
+            const auto* before = std::get<std::remove_const_t<decltype(now)>>(previousOrder_[i]);
+            if (*before == *now || (!before->visible && !now->visible))
+                return;
+            if (before->visible) {
+                changed_.push_back(bounds(*before));
+                changedAt_.push_back(i);
+            }
+            if (now->visible) {
+                changed_.push_back(bounds(*now));
+                changedAt_.push_back(i);
+            }
+        }, order_[i]);
+
+    if (changed_.empty()) { // only the picture, or a new size: all at once
+        ctx_.copyFrom(picture.context(), 0, 0, ctx_.width(), ctx_.height());
+        std::fill(bake_.begin(), bake_.end(), 0);
+        drawShapes(ctx_, false);
+        underlayValid_ = underlayValid_ && !pictureChanged;
+        return;
+    }
+
+    // A shape keeps still in the underlay if it did not change and no changed shape below it
+    // meets it: drawn later, the changed ones land on top as the stacking order has it.
+    for (std::size_t i = 0, c = 0; i < order_.size(); ++i) {
+        while (c < changedAt_.size() && changedAt_[c] < i)
+            ++c;
+        bool keeps = c >= changedAt_.size() || changedAt_[c] != i;
+        std::visit([&](const auto* shape) {
+            if (!shape->visible || !keeps) {
+                keeps = false;
+                return;
+            }
+            const Box box = bounds(*shape);
+            for (std::size_t k = 0; k < changedAt_.size() && changedAt_[k] < i; ++k)
+                if (changed_[k].meets(box)) {
+                    keeps = false;
+                    return;
+                }
+        }, order_[i]);
+        bake_[i] = keeps;
+    }
+    if (!underlayValid_ || pictureChanged || bake_ != baked_) {
+        underlay_.copyFrom(picture.context(), 0, 0, underlay_.width(), underlay_.height());
+        drawShapes(underlay_, true);
+        baked_ = bake_;
+        underlayValid_ = true;
+    }
+    ctx_.copyFrom(underlay_, 0, 0, ctx_.width(), ctx_.height());
+    drawShapes(ctx_, false);
+}
+
+// The shapes that are (baked) or are not in the underlay, bottom to top.
+void BoardPainter::drawShapes(Canvas2D& ctx, bool baked)
+{
+    ctx.setTransform(scale_);
+    if (!baked)
+        labels_.clear();
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const bool inUnderlay = bake_[i];
+        std::visit([&](const auto* shape) {
+            if (!shape->visible)
+                return;
+            if constexpr (std::is_same_v<decltype(shape), const lesson::Label*>) {
+                if (!baked) { // every label shown, in the underlay or not
+                    const TextMetrics& m = metricsOf(*shape);
+                    labels_.push_back({shape->text, textLeft(board_, *shape, m.width), shape->top, m.width, m.height,
+                                       shape->fore});
+                }
+            }
+            if (inUnderlay != baked)
+                return;
+            if constexpr (std::is_same_v<decltype(shape), const lesson::Line*>) {
+                paintLine(ctx, *shape);
+            } else {
+                strokePending(ctx);
+                paintLabel(ctx, i, *shape);
+            }
+        }, order_[i]);
+    }
+    strokePending(ctx);
+}
+
+void BoardPainter::strokePending(Canvas2D& ctx)
 {
     if (pending_.empty())
         return;
-    ctx_.strokeStyle(pen_.colour);
-    ctx_.lineWidth(pen_.width);
+    ctx.strokeStyle(pen_.colour);
+    ctx.lineWidth(pen_.width);
     const bool dotted = pen_.style == lesson::BorderStyle::Dot;
-    ctx_.lineCap(dotted ? "butt" : "round");
-    ctx_.lineDash(dotted ? pen_.width : 0);
-    ctx_.polyline(pending_);
+    ctx.roundCaps(!dotted);
+    ctx.lineDash(dotted ? pen_.width : 0);
+    ctx.polyline(pending_);
     pending_.clear();
 }
 
-void BoardPainter::paintLine(const lesson::Line& line)
+void BoardPainter::paintLine(Canvas2D& ctx, const lesson::Line& line)
 {
     const Pen pen{line.colour, line.width, line.style};
     if (!(pen == pen_))
-        strokePending();
+        strokePending(ctx);
     pen_ = pen;
     pending_.insert(pending_.end(), {line.x1, line.y1, line.x2, line.y2});
 }
 
-void BoardPainter::paintLabel(const lesson::Label& label)
+// Drawn where the device's pixels fall, so the copy is exact.
+void BoardPainter::paintLabel(Canvas2D& ctx, std::size_t index, const lesson::Label& label)
 {
-    ctx_.font(fontOf(label.font));
-    const TextMetrics& m = ctx_.measure(label.text);
-    const double left = textLeft(board_, label, m.width);
-    if (label.backStyle == lesson::BackStyle::Opaque) {
-        // The box hides what lies under the glyphs only, so a number beside a side never
-        // takes a bite out of it.
-        ctx_.fillStyle(label.back);
-        ctx_.fillRect(left + m.inkLeft - 1, label.top + m.inkTop - 1, m.inkRight - m.inkLeft + 2,
-                      m.inkBottom - m.inkTop + 2);
-    }
-    ctx_.fillStyle(label.fore);
-    ctx_.fillText(label.text, left, label.top + m.ascent);
-    labels_.push_back({label.text, left, label.top, m.width, m.height, label.fore});
+    const Sprite& sprite = spriteOf(index, label);
+    const double left = textLeft(board_, label, metricsOf(label).width);
+    const double x = std::round((left + sprite.left) * scale_) / scale_;
+    const double y = std::round((label.top + sprite.top) * scale_) / scale_;
+    ctx.drawSprite(sprite.id, x, y, sprite.width / scale_, sprite.height / scale_);
 }
 
 } // namespace web

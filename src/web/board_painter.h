@@ -18,28 +18,57 @@ struct PaintedLabel {
 };
 
 // Paints the board canvas: the persistent picture, then every visible shape above it by the
-// desktop's rules (widths, round ends, dotted style, opaque label boxes under the glyphs).
+// desktop's rules (widths, round ends, opaque label boxes under the glyphs, stacking order).
+//
+// What keeps still from one frame to the next is kept in an underlay with the picture: every
+// shape that did not change and that no changed shape below it overlaps. A drag then paints the
+// underlay and the few shapes that move.
 class BoardPainter {
 public:
-    BoardPainter(emscripten::val canvas, const lesson::Board& board);
+    // previous: the board as the last frame showed it, kept by the caller.
+    BoardPainter(emscripten::val canvas, const lesson::Board& board, const lesson::Board& previous);
 
     // scale: device pixels per board pixel.
     void resize(int deviceWidth, int deviceHeight, double scale);
-    void paint(WebPicture& picture);
+    void paint(WebPicture& picture, bool pictureChanged);
 
     const std::vector<PaintedLabel>& paintedLabels() const { return labels_; }
 
 private:
-    void strokePending();
-    void paintLine(const lesson::Line& line);
-    void paintLabel(const lesson::Label& label);
+    struct Box {
+        double left, top, right, bottom;
+        bool meets(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+    };
+    Box bounds(const lesson::Line& line) const;
+    Box bounds(const lesson::Label& label);
+    void drawShapes(Canvas2D& ctx, bool baked);
+    void strokePending(Canvas2D& ctx);
+    void paintLine(Canvas2D& ctx, const lesson::Line& line);
+    void paintLabel(Canvas2D& ctx, std::size_t index, const lesson::Label& label);
     const std::string& fontOf(const lesson::FontSpec* font);
+    const TextMetrics& metricsOf(const lesson::Label& label);
+    // A label's text drawn once at the device's resolution, by its place in the order.
+    struct Sprite {
+        int id;
+        double left, top;  // from the text's left and the label's top, in board pixels
+        int width, height; // device pixels
+    };
+    const Sprite& spriteOf(std::size_t index, const lesson::Label& label);
 
     Canvas2D ctx_;
+    Canvas2D underlay_;
     const lesson::Board& board_;
-    std::vector<ShapeRef> order_;
+    std::vector<ShapeRef> order_;         // board_'s shapes, bottom to top
+    std::vector<ShapeRef> previousOrder_; // the last frame's, in the same order
+    std::vector<char> bake_, baked_;      // wanted in the underlay; in it
+    bool underlayValid_ = false;
+    std::vector<Box> changed_;            // scratch: where changed shapes were and are
+    std::vector<std::size_t> changedAt_;  // and their places in the order
     double scale_ = 1;
     std::unordered_map<const lesson::FontSpec*, std::string> fonts_;
+    std::vector<std::pair<const lesson::FontSpec*, std::unordered_map<std::string, TextMetrics>>> metrics_;
+    std::vector<std::unordered_map<std::string, Sprite>> sprites_; // by place in the order
+    int spriteCount_ = 0;
     std::vector<PaintedLabel> labels_;
     // Consecutive lines of one pen are stroked as one path.
     struct Pen {

@@ -1,8 +1,69 @@
 #include "canvas_2d.h"
 
+#include <emscripten/emscripten.h>
+
 #include <cstdio>
 
 using emscripten::val;
+
+// The module keeps each context in a table; the imports below find it by number.
+EM_JS(void, web_open_contexts, (), { if (!Module.lessonContexts) Module.lessonContexts = []; });
+EM_JS(void, web_transform, (int id, double s), { Module.lessonContexts[id].setTransform(s, 0, 0, s, 0, 0); });
+EM_JS(void, web_fill_style, (int id, int rgb), {
+    Module.lessonContexts[id].fillStyle = '#' + (0x1000000 + rgb).toString(16).slice(1);
+});
+EM_JS(void, web_stroke_style, (int id, int rgb), {
+    Module.lessonContexts[id].strokeStyle = '#' + (0x1000000 + rgb).toString(16).slice(1);
+});
+EM_JS(void, web_line_width, (int id, double w), { Module.lessonContexts[id].lineWidth = w; });
+EM_JS(void, web_round_caps, (int id, int round), { Module.lessonContexts[id].lineCap = round ? 'round' : 'butt'; });
+EM_JS(void, web_line_dash, (int id, double dash), { Module.lessonContexts[id].setLineDash(dash > 0 ? [dash, dash] : []); });
+EM_JS(void, web_font, (int id, const char* css), { Module.lessonContexts[id].font = UTF8ToString(css); });
+EM_JS(void, web_fill_rect, (int id, double x, double y, double w, double h), {
+    Module.lessonContexts[id].fillRect(x, y, w, h);
+});
+EM_JS(void, web_polyline, (int id, const float* ends, int count), {
+    const c = Module.lessonContexts[id];
+    const f = HEAPF32.subarray(ends >> 2, (ends >> 2) + count);
+    c.beginPath();
+    for (let i = 0; i + 3 < count; i += 4) {
+        c.moveTo(f[i], f[i + 1]);
+        c.lineTo(f[i + 2], f[i + 3]);
+    }
+    c.stroke();
+});
+EM_JS(void, web_copy, (int id, int from, double x, double y, double w, double h), {
+    Module.lessonContexts[id].drawImage(Module.lessonContexts[from].canvas, x, y, w, h, x, y, w, h);
+});
+
+// Label sprites: a text drawn once at the device's resolution, then copied.
+EM_JS(void, web_sprite_reset, (), {
+    for (const s of Module.lessonSprites || [])
+        if (s && s.close) s.close();
+    Module.lessonSprites = [];
+});
+EM_JS(void, web_sprite_make, (int id, int w, int h, double scale, const char* font, const char* text, double x,
+                              double y, int fore, int back, double bx, double by, double bw, double bh), {
+    const offscreen = typeof OffscreenCanvas !== 'undefined';
+    const canvas = offscreen ? new OffscreenCanvas(w, h) : document.createElement('canvas');
+    canvas.width = w;
+    canvas.height = h;
+    const c = canvas.getContext('2d');
+    c.setTransform(scale, 0, 0, scale, 0, 0);
+    const css = (rgb) => '#' + (0x1000000 + rgb).toString(16).slice(1);
+    if (bw > 0) {
+        c.fillStyle = css(back);
+        c.fillRect(bx, by, bw, bh);
+    }
+    c.font = UTF8ToString(font);
+    c.fillStyle = css(fore);
+    c.fillText(UTF8ToString(text), x, y);
+    // A bitmap is copied faster than a canvas, which is snapshotted on every copy.
+    Module.lessonSprites[id] = offscreen ? canvas.transferToImageBitmap() : canvas;
+});
+EM_JS(void, web_sprite_draw, (int ctx, int id, double x, double y, double w, double h), {
+    Module.lessonContexts[ctx].drawImage(Module.lessonSprites[id], x, y, w, h);
+});
 
 namespace web {
 
@@ -15,6 +76,19 @@ std::uint32_t packed(lesson::Colour c)
 
 } // namespace
 
+void resetSprites()
+{
+    web_sprite_reset();
+}
+
+void makeSprite(int id, int width, int height, double scale, const std::string& font, const std::string& text,
+                double x, double y, lesson::Colour fore, lesson::Colour back, double boxX, double boxY, double boxW,
+                double boxH)
+{
+    web_sprite_make(id, width, height, scale, font.c_str(), text.c_str(), x, y, int(packed(fore)), int(packed(back)),
+                    boxX, boxY, boxW, boxH);
+}
+
 std::string cssColour(lesson::Colour c)
 {
     char s[8];
@@ -24,24 +98,22 @@ std::string cssColour(lesson::Colour c)
 
 Canvas2D::Canvas2D(val canvas) : canvas_(std::move(canvas))
 {
-    ctx_ = canvas_.call<val>("getContext", std::string("2d"));
+    web_open_contexts();
+    val contexts = val::module_property("lessonContexts");
+    id_ = contexts["length"].as<int>();
+    val ctx = canvas_.call<val>("getContext", std::string("2d"));
+    ctx.set("imageSmoothingEnabled", false);
+    contexts.call<void>("push", ctx);
     width_ = canvas_["width"].as<int>();
     height_ = canvas_["height"].as<int>();
-    invalidate();
 }
 
 void Canvas2D::forget()
 {
     fill_ = stroke_ = ~0u;
     lineWidth_ = dash_ = scale_ = -1;
-    cap_.clear();
+    round_ = -1;
     font_.clear();
-}
-
-void Canvas2D::invalidate()
-{
-    forget();
-    ctx_.set("imageSmoothingEnabled", false);
 }
 
 void Canvas2D::resize(int width, int height)
@@ -52,24 +124,23 @@ void Canvas2D::resize(int width, int height)
     height_ = height;
     canvas_.set("width", width);
     canvas_.set("height", height);
-    invalidate();
+    forget();
+    val::module_property("lessonContexts")[id_].set("imageSmoothingEnabled", false);
 }
 
-void Canvas2D::setTransform(double scale, double dx, double dy)
+void Canvas2D::setTransform(double scale)
 {
-    if (scale == scale_ && dx == dx_ && dy == dy_)
-        return;
-    scale_ = scale;
-    dx_ = dx;
-    dy_ = dy;
-    ctx_.call<void>("setTransform", scale, 0, 0, scale, dx, dy);
+    if (scale != scale_) {
+        scale_ = scale;
+        web_transform(id_, scale);
+    }
 }
 
 void Canvas2D::fillStyle(lesson::Colour c)
 {
     if (packed(c) != fill_) {
         fill_ = packed(c);
-        ctx_.set("fillStyle", cssColour(c));
+        web_fill_style(id_, int(fill_));
     }
 }
 
@@ -77,7 +148,7 @@ void Canvas2D::strokeStyle(lesson::Colour c)
 {
     if (packed(c) != stroke_) {
         stroke_ = packed(c);
-        ctx_.set("strokeStyle", cssColour(c));
+        web_stroke_style(id_, int(stroke_));
     }
 }
 
@@ -85,95 +156,70 @@ void Canvas2D::lineWidth(double w)
 {
     if (w != lineWidth_) {
         lineWidth_ = w;
-        ctx_.set("lineWidth", w);
+        web_line_width(id_, w);
     }
 }
 
-void Canvas2D::lineCap(const char* cap)
+void Canvas2D::roundCaps(bool round)
 {
-    if (cap_ != cap) {
-        cap_ = cap;
-        ctx_.set("lineCap", std::string(cap));
+    if (int(round) != round_) {
+        round_ = int(round);
+        web_round_caps(id_, round_);
     }
 }
 
 void Canvas2D::lineDash(double dash)
 {
-    if (dash == dash_)
-        return;
-    dash_ = dash;
-    val pattern = val::array();
-    if (dash > 0) {
-        pattern.call<void>("push", dash);
-        pattern.call<void>("push", dash);
+    if (dash != dash_) {
+        dash_ = dash;
+        web_line_dash(id_, dash);
     }
-    ctx_.call<void>("setLineDash", pattern);
 }
 
 void Canvas2D::font(const std::string& css)
 {
     if (css != font_) {
         font_ = css;
-        ctx_.set("font", css);
+        web_font(id_, css.c_str());
     }
 }
 
 void Canvas2D::fillRect(double x, double y, double w, double h)
 {
-    ctx_.call<void>("fillRect", x, y, w, h);
+    web_fill_rect(id_, x, y, w, h);
 }
 
 void Canvas2D::line(double x1, double y1, double x2, double y2)
 {
-    ctx_.call<void>("beginPath");
-    ctx_.call<void>("moveTo", x1, y1);
-    ctx_.call<void>("lineTo", x2, y2);
-    ctx_.call<void>("stroke");
+    const std::vector<float> ends{float(x1), float(y1), float(x2), float(y2)};
+    polyline(ends);
 }
 
 void Canvas2D::polyline(const std::vector<float>& ends)
 {
-    ctx_.call<void>("beginPath");
-    for (std::size_t i = 0; i + 3 < ends.size(); i += 4) {
-        ctx_.call<void>("moveTo", ends[i], ends[i + 1]);
-        ctx_.call<void>("lineTo", ends[i + 2], ends[i + 3]);
-    }
-    ctx_.call<void>("stroke");
+    web_polyline(id_, ends.data(), int(ends.size()));
 }
 
-void Canvas2D::fillText(const std::string& text, double x, double y)
+void Canvas2D::copyFrom(const Canvas2D& source, double x, double y, double w, double h)
 {
-    ctx_.call<void>("fillText", text, x, y);
+    setTransform(1);
+    web_copy(id_, source.id_, x, y, w, h);
 }
 
-void Canvas2D::drawImage(val& image, double sx, double sy, double sw, double sh, double dx, double dy, double dw,
-                         double dh)
+void Canvas2D::drawSprite(int sprite, double x, double y, double w, double h)
 {
-    ctx_.call<void>("drawImage", image, sx, sy, sw, sh, dx, dy, dw, dh);
+    web_sprite_draw(id_, sprite, x, y, w, h);
 }
 
-void Canvas2D::clipRect(double x, double y, double w, double h)
+const TextMetrics& Canvas2D::measure(const std::string& css, const std::string& text)
 {
-    ctx_.call<void>("save");
-    ctx_.call<void>("beginPath");
-    ctx_.call<void>("rect", x, y, w, h);
-    ctx_.call<void>("clip");
-}
-
-void Canvas2D::restore()
-{
-    ctx_.call<void>("restore");
-    forget(); // what was set since the save is undone
-}
-
-const TextMetrics& Canvas2D::measure(const std::string& text)
-{
-    auto& perFont = metrics_[font_];
+    auto& perFont = metrics_[css];
     if (auto it = perFont.find(text); it != perFont.end())
         return it->second;
     if (perFont.size() > 4096) // a drag far off the board meets ever new lengths
         perFont.clear();
-    const val m = ctx_.call<val>("measureText", text);
+    font(css);
+    const val m = val::module_property("lessonContexts")[id_].call<val>("measureText", text);
     TextMetrics t;
     t.width = m["width"].as<double>();
     const double fontAscent = m["fontBoundingBoxAscent"].as<double>();

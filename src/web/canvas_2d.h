@@ -19,8 +19,9 @@ struct TextMetrics {
     double height = 0;                // the font's line box
 };
 
-// A canvas's 2D context. Every property set crosses into JavaScript, so the last value of each
-// is kept and repeated sets are skipped.
+// A canvas's 2D context. Drawing calls go straight to small JavaScript imports with plain
+// numbers, as a call through embind's val costs more than the drawing itself; the last value
+// of each property is kept here and repeated sets are skipped.
 class Canvas2D {
 public:
     Canvas2D() = default;
@@ -32,11 +33,11 @@ public:
     // Resizing a canvas clears it and resets its context's state.
     void resize(int width, int height);
 
-    void setTransform(double scale, double dx = 0, double dy = 0);
+    void setTransform(double scale);
     void fillStyle(lesson::Colour c);
     void strokeStyle(lesson::Colour c);
     void lineWidth(double w);
-    void lineCap(const char* cap);
+    void roundCaps(bool round);
     void lineDash(double dash); // 0: solid
     void font(const std::string& css);
 
@@ -44,28 +45,34 @@ public:
     void line(double x1, double y1, double x2, double y2);
     // Strokes segments x1, y1, x2, y2, ... as one path.
     void polyline(const std::vector<float>& ends);
-    void fillText(const std::string& text, double x, double y);
-    void drawImage(emscripten::val& image, double sx, double sy, double sw, double sh, double dx, double dy,
-                   double dw, double dh);
-    void clipRect(double x, double y, double w, double h); // saves; pair with restore()
-    void restore();
+    // Copies the same device rectangle of another canvas, with the transform at 1.
+    void copyFrom(const Canvas2D& source, double x, double y, double w, double h);
+    // Copies a sprite (makeSprite) to the rectangle, in the current transform.
+    void drawSprite(int sprite, double x, double y, double w, double h);
 
-    // Measured once per font and text.
-    const TextMetrics& measure(const std::string& text);
+    // Measured once per font and text; sets the font only to measure something new.
+    const TextMetrics& measure(const std::string& font, const std::string& text);
 
 private:
     void forget();
-    void invalidate();
 
     emscripten::val canvas_ = emscripten::val::undefined();
-    emscripten::val ctx_ = emscripten::val::undefined();
+    int id_ = -1; // the context's place in the module's table
     int width_ = 0, height_ = 0;
     std::uint32_t fill_ = ~0u, stroke_ = ~0u;
-    double lineWidth_ = -1, dash_ = -1, scale_ = -1, dx_ = 0, dy_ = 0;
-    std::string cap_, font_;
+    double lineWidth_ = -1, dash_ = -1, scale_ = -1;
+    int round_ = -1;
+    std::string font_;
     std::unordered_map<std::string, std::unordered_map<std::string, TextMetrics>> metrics_;
 };
 
 std::string cssColour(lesson::Colour c);
+
+// Sprites: a text, with an opaque box under it where boxW > 0, drawn once into a canvas of
+// width x height device pixels, scale device pixels to the unit; (x, y) is the pen position.
+void resetSprites();
+void makeSprite(int id, int width, int height, double scale, const std::string& font, const std::string& text,
+                double x, double y, lesson::Colour fore, lesson::Colour back, double boxX, double boxY, double boxW,
+                double boxH);
 
 } // namespace web

@@ -1,11 +1,31 @@
 #include "web_lesson.h"
 
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+
+// A pointer event's fields, and the positions of every move the browser merged into it, read
+// in one call: a property read through embind's val costs more than the lesson's whole step.
+EM_JS(int, web_read_pointer, (emscripten::EM_VAL handle, double* out, int room), {
+    const e = Emval.toValue(handle);
+    const f = out >> 3;
+    HEAPF64[f] = e.pointerId;
+    HEAPF64[f + 1] = e.button;
+    HEAPF64[f + 2] = e.buttons;
+    HEAPF64[f + 3] = e.clientX;
+    HEAPF64[f + 4] = e.clientY;
+    const merged = e.type === 'pointermove' && e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    const n = Math.min(merged.length, room);
+    for (let i = 0; i < n; ++i) {
+        HEAPF64[f + 5 + 2 * i] = merged[i].clientX;
+        HEAPF64[f + 6 + 2 * i] = merged[i].clientY;
+    }
+    return n;
+});
 
 namespace web {
 
@@ -74,7 +94,7 @@ WebLesson::WebLesson(val stage)
     : stage_(std::move(stage)), picture_(boardWidth(), boardHeight()), lesson_(picture_)
 {
     build();
-    painter_.emplace(canvas_, lesson_.board);
+    painter_.emplace(canvas_, lesson_.board, painted_);
     lesson_.load();
     document().set("title", text(lesson_.caption));
     layOut();
@@ -319,13 +339,13 @@ void WebLesson::paintFrame()
     const bool pictureChanged = picture_.takeChanged();
     if (!mustPaint_ && !pictureChanged && painted_ == lesson_.board)
         return;
-    painter_->paint(picture_);
+    painter_->paint(picture_, pictureChanged);
     painted_ = lesson_.board;
     mustPaint_ = false;
-    ++frames_;
-    stage_["dataset"].set("frames", frames_);
-    if (frames_ == 1)
+    if (++frames_ == 1) {
+        stage_["dataset"].set("frames", frames_);
         val::global("performance").call<void>("mark", std::string("lesson-first-frame"));
+    }
 }
 
 // The page cannot close a tab it did not open; it ends the lesson and says so.
@@ -346,64 +366,63 @@ void WebLesson::quit()
     synced_ = lesson::Controls{};
 }
 
-std::pair<float, float> WebLesson::boardPoint(const val& event) const
+WebLesson::PointerEvent WebLesson::readPointer(const val& event)
 {
-    const double x = event["clientX"].as<double>() - boardLeft_;
-    const double y = event["clientY"].as<double>() - boardTop_;
-    return {float(x / scale_), float(y / scale_)};
+    PointerEvent p;
+    double raw[5 + 2 * kMaxMerged];
+    const int merged = web_read_pointer(event.as_handle(), raw, kMaxMerged);
+    p.id = int(raw[0]);
+    p.button = int(raw[1]);
+    p.buttons = int(raw[2]);
+    auto toBoard = [this](double x, double y) {
+        return std::pair{float((x - boardLeft_) / scale_), float((y - boardTop_) / scale_)};
+    };
+    std::tie(p.x, p.y) = toBoard(raw[3], raw[4]);
+    for (int i = 0; i < merged; ++i)
+        p.merged.push_back(toBoard(raw[5 + 2 * i], raw[6 + 2 * i]));
+    return p;
 }
 
 void WebLesson::onPointerDown(val event)
 {
-    const int id = event["pointerId"].as<int>();
-    if (!gate_.press(id))
+    const PointerEvent p = readPointer(event);
+    if (!gate_.press(p.id))
         return; // another finger while one drags
-    const int button = event["button"].as<int>();
-    heldButtons_ = buttonBit(button);
+    heldButtons_ = buttonBit(p.button);
     // Moves and the release keep coming while the pointer is held, also off the board.
-    canvas_.call<void>("setPointerCapture", id);
-    const auto [x, y] = boardPoint(event);
-    lesson_.pointerPressed(lessonButton(button), x, y);
+    canvas_.call<void>("setPointerCapture", p.id);
+    lesson_.pointerPressed(lessonButton(p.button), p.x, p.y);
     sync();
     requestPaint();
 }
 
 void WebLesson::onPointerMove(val event)
 {
-    const int id = event["pointerId"].as<int>();
-    if (!gate_.move(id))
+    const PointerEvent p = readPointer(event);
+    if (!gate_.move(p.id))
         return;
     // A second mouse button pressed or released while one is held comes as a move.
-    const int button = event["button"].as<int>();
-    if (gate_.holding() && button >= 0) {
-        const int buttons = event["buttons"].as<int>();
-        const auto [x, y] = boardPoint(event);
-        if (buttons & buttonBit(button) && !(heldButtons_ & buttonBit(button)))
-            lesson_.pointerPressed(lessonButton(button), x, y);
-        else if (!(buttons & buttonBit(button)) && heldButtons_ & buttonBit(button))
+    if (gate_.holding() && p.button >= 0) {
+        const int bit = buttonBit(p.button);
+        if (p.buttons & bit && !(heldButtons_ & bit))
+            lesson_.pointerPressed(lessonButton(p.button), p.x, p.y);
+        else if (!(p.buttons & bit) && heldButtons_ & bit)
             lesson_.pointerReleased();
-        heldButtons_ = buttons;
+        heldButtons_ = p.buttons;
     }
     // Every move the browser merged into this event is handed to the lesson at once; the
     // board is painted once, at the next display frame.
-    const val coalesced = event["getCoalescedEvents"].isUndefined() ? val::array()
-                                                                    : event.call<val>("getCoalescedEvents");
-    const int count = coalesced["length"].as<int>();
-    if (count == 0) {
-        const auto [x, y] = boardPoint(event);
+    if (p.merged.empty())
+        lesson_.pointerMoved(p.x, p.y);
+    for (const auto& [x, y] : p.merged)
         lesson_.pointerMoved(x, y);
-    }
-    for (int i = 0; i < count; ++i) {
-        const auto [x, y] = boardPoint(coalesced[i]);
-        lesson_.pointerMoved(x, y);
-    }
     sync();
     requestPaint();
 }
 
 void WebLesson::onPointerEnd(val event)
 {
-    if (!gate_.release(event["pointerId"].as<int>()))
+    if (!gate_.release(readPointer(event).id))
         return;
     heldButtons_ = 0;
     lesson_.pointerReleased();
@@ -425,6 +444,11 @@ void start(emscripten::val stage)
 void dispatch(int id, emscripten::val event)
 {
     web::Events::instance().dispatch(id, std::move(event));
+}
+
+int framesPainted()
+{
+    return theLesson ? theLesson->framesPainted() : 0;
 }
 
 emscripten::val paintedLabels()
@@ -452,4 +476,5 @@ EMSCRIPTEN_BINDINGS(lesson_web)
     emscripten::function("start", &start);
     emscripten::function("dispatch", &dispatch);
     emscripten::function("paintedLabels", &paintedLabels);
+    emscripten::function("framesPainted", &framesPainted);
 }

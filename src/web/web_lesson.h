@@ -8,6 +8,7 @@
 #include "web_picture.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace web {
@@ -20,6 +21,7 @@ public:
     explicit WebLesson(val stage);
 
     const BoardPainter& painter() const { return *painter_; }
+    int framesPainted() const { return frames_; }
 
 private:
     struct Bound {
@@ -41,7 +43,13 @@ private:
     void paintFrame();
     void quit();
 
-    std::pair<float, float> boardPoint(const val& event) const;
+    struct PointerEvent {
+        int id = 0, button = -1, buttons = 0;
+        float x = 0, y = 0;
+        std::vector<std::pair<float, float>> merged; // board positions of the merged moves
+    };
+    static constexpr int kMaxMerged = 64;
+    PointerEvent readPointer(const val& event);
     void onPointerDown(val event);
     void onPointerMove(val event);
     void onPointerEnd(val event);

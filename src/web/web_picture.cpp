@@ -32,7 +32,7 @@ void WebPicture::draw(const Segment& s)
     ctx_.setTransform(scale_);
     ctx_.strokeStyle(s.colour);
     ctx_.lineWidth(s.width);
-    ctx_.lineCap("round");
+    ctx_.roundCaps(true);
     ctx_.line(s.x1, s.y1, s.x2, s.y2);
     changed_ = true;
 }

@@ -18,7 +18,7 @@ public:
 
     // scale: device pixels per board pixel.
     void resize(int deviceWidth, int deviceHeight, double scale);
-    emscripten::val& canvas() { return ctx_.canvas(); }
+    const Canvas2D& context() const { return ctx_; }
     // Whether anything was drawn since the last call.
     bool takeChanged() { return std::exchange(changed_, false); }
 
