@@ -14,8 +14,8 @@ std::string cssFont(const lesson::FontSpec& font, double pixels)
 }
 
 BoardPainter::BoardPainter(emscripten::val canvas, const lesson::Board& board, const lesson::Board& previous)
-    : ctx_(std::move(canvas)), underlay_(createElement("canvas")), board_(board), order_(stackingOrder(board)),
-      previousOrder_(stackingOrder(previous)), bake_(order_.size()), baked_(order_.size()), sprites_(order_.size())
+    : ctx_(std::move(canvas)), underlay_(createElement("canvas")), board_(board), order_(scene::paintOrder(board)),
+      previousOrder_(scene::paintOrder(previous)), bake_(order_.size()), baked_(order_.size()), sprites_(order_.size())
 {
     resetSprites();
 }
@@ -104,20 +104,16 @@ void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
     // Which shapes changed since the last frame, and where they were and are.
     changed_.clear();
     changedAt_.clear();
-    for (std::size_t i = 0; i < order_.size(); ++i)
-        std::visit([&](const auto* now) {
-            const auto* before = std::get<std::remove_const_t<decltype(now)>>(previousOrder_[i]);
-            if (*before == *now || (!before->visible && !now->visible))
-                return;
-            if (before->visible) {
-                changed_.push_back(bounds(*before));
-                changedAt_.push_back(i);
-            }
-            if (now->visible) {
-                changed_.push_back(bounds(*now));
-                changedAt_.push_back(i);
-            }
-        }, order_[i]);
+    scene::forEachChange(previousOrder_, order_, [&](std::size_t i, const auto& before, const auto& now) {
+        if (before.visible) {
+            changed_.push_back(bounds(before));
+            changedAt_.push_back(i);
+        }
+        if (now.visible) {
+            changed_.push_back(bounds(now));
+            changedAt_.push_back(i);
+        }
+    });
 
     if (changed_.empty()) { // only the picture, or a new size: all at once
         ctx_.copyFrom(picture.context(), 0, 0, ctx_.width(), ctx_.height());

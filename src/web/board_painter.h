@@ -1,7 +1,8 @@
 #pragma once
 
 #include "canvas_2d.h"
-#include "scene.h"
+#include "scene/paint_order.h"
+#include "text_anchor.h"
 #include "web_picture.h"
 
 #include <string>
@@ -58,8 +59,8 @@ private:
     Canvas2D ctx_;
     Canvas2D underlay_;
     const lesson::Board& board_;
-    std::vector<ShapeRef> order_;         // board_'s shapes, bottom to top
-    std::vector<ShapeRef> previousOrder_; // the last frame's, in the same order
+    std::vector<scene::ShapeRef> order_;         // board_'s shapes, bottom to top
+    std::vector<scene::ShapeRef> previousOrder_; // the last frame's, in the same order
     std::vector<char> bake_, baked_;      // wanted in the underlay; in it
     bool underlayValid_ = false;
     std::vector<Box> changed_;            // scratch: where changed shapes were and are
