@@ -49,6 +49,33 @@ async function touch(cdp, type, points) {
   await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
 }
 
+test('AD and DB keep their right edge beside AB, whole or decimal, with the face the browser has', async () => {
+  const page = await open(browser, server.url);
+  await showDE(page);
+  await page.click('#partLengthsBox');
+  await settle(page);
+  // The lesson places them for the layout's face: right edge 16 pixels left of the middle of
+  // A and D (AD), of B and D (DB), whatever the text.
+  const edges = async () => {
+    const l = await labels(page);
+    const ad = l.find((x) => x.colour === '#ff0000' && /^[0-9.]+$/.test(x.text) && x.left < 500);
+    const db = l.find((x) => x.colour === '#0000ff' && /^[0-9.]+$/.test(x.text) && x.left < 300);
+    return { ad: [ad.text, ad.left + ad.width], db: [db.text, db.left + db.width] };
+  };
+  const before = await edges();
+  assert.equal(before.ad[0], '6');
+  assert.equal(before.db[0], '3');
+  assert.ok(Math.abs(before.ad[1] - ((600 + 283) / 2 - 16)) < 0.5, `AD right edge ${before.ad[1]}`);
+  assert.ok(Math.abs(before.db[1] - ((124 + 283) / 2 - 16)) < 0.5, `DB right edge ${before.db[1]}`);
+  await drag(page, [467, 442], [467, 542]);
+  const after = await edges();
+  assert.equal(after.ad[0], '8.1');
+  const dx = 283 - 100 * (600 - 124) / (580 - 167);
+  assert.ok(Math.abs(after.ad[1] - ((600 + dx) / 2 - 16)) < 0.5, `AD right edge ${after.ad[1]}`);
+  assert.ok(Math.abs(after.db[1] - ((124 + dx) / 2 - 16)) < 0.5, `DB right edge ${after.db[1]}`);
+  assert.deepEqual(page.errors, []);
+});
+
 test('a touch drag moves DE as the mouse does, and a second finger meanwhile is ignored', async () => {
   const page = await open(browser, server.url, { touch: true });
   await showDE(page);
