@@ -3,8 +3,9 @@
 //          served from loopback by python3 -m http.server, a fresh browser context each run
 //   size:  the folder's files, raw and gzipped
 //   drag:  main-thread script time per pointer move while DE is dragged with everything shown,
-//          from the DevTools Performance domain's ScriptDuration, less the same loop of moves
-//          over a board where nothing is held
+//          one move per display frame: from the DevTools Performance domain's ScriptDuration,
+//          less the same loop of moves over a board where nothing is held; and, from
+//          performance.now() in the page, the program's own pointer handler and frame painting
 // Usage: node bench/web.mjs SITE [--runs N] [--moves N]
 import { spawn } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
@@ -67,16 +68,34 @@ try {
   for (const ratio of [1, 2]) {
     const context = await browser.newContext({ viewport: { width: 1036, height: 700 }, deviceScaleFactor: ratio,
                                                serviceWorkers: 'block' });
+    // The page's own clock around the program's event handler and its frame callbacks.
+    await context.addInitScript(() => {
+      window.benchTimes = { handler: 0, frames: 0 };
+      const request = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) => request((t) => {
+        const start = performance.now();
+        callback(t);
+        window.benchTimes.frames += performance.now() - start;
+      });
+    });
     const page = await context.newPage();
     await page.goto(url);
     await page.waitForFunction(() => Number(document.getElementById('stage').dataset.frames) > 0);
+    await page.evaluate(() => {
+      const lesson = window.lessonModule, dispatch = lesson.dispatch;
+      lesson.dispatch = (id, event) => {
+        const start = performance.now();
+        dispatch(id, event);
+        window.benchTimes.handler += performance.now() - start;
+      };
+    });
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
     const scriptTime = async () =>
       (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value * 1000;
     const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
     const at = (x, y) => page.evaluate(([x, y]) => {
-      const r = document.querySelector('#stage canvas').getBoundingClientRect();
+      const r = document.getElementById('board').getBoundingClientRect();
       return [r.left + x * r.width / 813, r.top + y * r.height / 637];
     }, [x, y]);
     const click = (id) => page.click(`#${id}`);
@@ -92,13 +111,16 @@ try {
 
     // moves up and down over 120 lesson pixels, one paint each
     const loop = async (x, y) => {
+      await page.evaluate(() => { window.benchTimes.handler = 0; window.benchTimes.frames = 0; });
       const before = await scriptTime();
       for (let i = 0; i < moves; ++i) {
         const phase = i % 60;
         await page.mouse.move(x, y + 2 * (phase < 30 ? phase : 60 - phase));
         await frame();
       }
-      return (await scriptTime() - before) / moves;
+      const script = (await scriptTime() - before) / moves;
+      const own = await page.evaluate(() => window.benchTimes);
+      return { script, handler: own.handler / moves, frames: own.frames / moves };
     };
     const [x, y] = await at(467, 442);
     await page.mouse.move(x, y);
@@ -106,10 +128,13 @@ try {
     await page.mouse.move(x, y);
     await page.mouse.down();
     const dragging = await loop(x, y);
+    const stats = await page.evaluate(() => window.lessonModule.paintStats());
     await page.mouse.up();
     const frames = await page.evaluate(() => window.lessonModule.framesPainted());
-    console.log(`\n== drag DE with everything shown, device pixel ratio ${ratio} (${moves} moves, ${frames} frames painted)`);
-    console.log(`  script per move ${fmt(dragging - idle, 3)} ms   (all script ${fmt(dragging, 3)}, of it idle loop ${fmt(idle, 3)})   (goal ${ratio === 1 ? '0.3' : '0.6'} ms)`);
+    console.log(`\n== drag DE with everything shown, device pixel ratio ${ratio} (${moves} moves, ${frames} frames painted, ` +
+                `${stats.underlayBuilds} underlays, ${stats.shapesAbove} shapes drawn above it in the last)`);
+    console.log(`  script per move ${fmt(dragging.script - idle.script, 3)} ms   (all script ${fmt(dragging.script, 3)}, of it idle loop ${fmt(idle.script, 3)})   (goal ${ratio === 1 ? '0.3' : '0.6'} ms)`);
+    console.log(`  the program's own, per move: pointer handler ${fmt(dragging.handler, 3)} ms, painting ${fmt(dragging.frames - idle.frames, 3)} ms`);
     await context.close();
   }
 } finally {

@@ -13,8 +13,9 @@ std::string cssFont(const lesson::FontSpec& font, double pixels)
     return std::string(font.bold ? "bold " : "") + std::to_string(pixels) + "px " + kGothicFamilies;
 }
 
-BoardPainter::BoardPainter(emscripten::val canvas, const lesson::Board& board, const lesson::Board& previous)
-    : ctx_(std::move(canvas)), underlay_(createElement("canvas")), board_(board), order_(scene::paintOrder(board)),
+BoardPainter::BoardPainter(emscripten::val canvas, emscripten::val underlay, const lesson::Board& board,
+                           const lesson::Board& previous)
+    : ctx_(std::move(canvas)), underlay_(std::move(underlay)), board_(board), order_(scene::paintOrder(board)),
       previousOrder_(scene::paintOrder(previous)), bake_(order_.size()), baked_(order_.size()), sprites_(order_.size())
 {
     resetSprites();
@@ -84,19 +85,17 @@ const std::string& BoardPainter::fontOf(const lesson::FontSpec* font)
     return it->second;
 }
 
-BoardPainter::Box BoardPainter::bounds(const lesson::Line& line) const
+Footprint BoardPainter::bounds(const lesson::Line& line) const
 {
-    const double reach = line.width / 2.0 + 2;
-    return {std::min(line.x1, line.x2) - reach, std::min(line.y1, line.y2) - reach,
-            std::max(line.x1, line.x2) + reach, std::max(line.y1, line.y2) + reach};
+    return Footprint::line(line.x1, line.y1, line.x2, line.y2, line.width / 2.0 + 2);
 }
 
-BoardPainter::Box BoardPainter::bounds(const lesson::Label& label)
+Footprint BoardPainter::bounds(const lesson::Label& label)
 {
     const TextMetrics& m = metricsOf(label);
     const double left = textLeft(board_, label, m.width);
-    return {left + std::min(0.0, m.inkLeft) - 2, label.top + std::min(0.0, m.inkTop) - 2,
-            left + std::max(m.width, m.inkRight) + 2, label.top + std::max(m.height, m.inkBottom) + 2};
+    return Footprint::box(left + std::min(0.0, m.inkLeft) - 2, label.top + std::min(0.0, m.inkTop) - 2,
+                          left + std::max(m.width, m.inkRight) + 2, label.top + std::max(m.height, m.inkBottom) + 2);
 }
 
 void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
@@ -115,16 +114,9 @@ void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
         }
     });
 
-    if (changed_.empty()) { // only the picture, or a new size: all at once
-        ctx_.copyFrom(picture.context(), 0, 0, ctx_.width(), ctx_.height());
-        std::fill(bake_.begin(), bake_.end(), 0);
-        drawShapes(ctx_, false);
-        underlayValid_ = underlayValid_ && !pictureChanged;
-        return;
-    }
-
     // A shape keeps still in the underlay if it did not change and no changed shape below it
-    // meets it: drawn later, the changed ones land on top as the stacking order has it.
+    // meets it: drawn later, the changed ones land on top as the stacking order has it. With
+    // nothing changed (the picture only, or a new size) that is every shape.
     for (std::size_t i = 0, c = 0; i < order_.size(); ++i) {
         while (c < changedAt_.size() && changedAt_[c] < i)
             ++c;
@@ -134,22 +126,34 @@ void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
                 keeps = false;
                 return;
             }
-            const Box box = bounds(*shape);
+            const Footprint mine = bounds(*shape);
             for (std::size_t k = 0; k < changedAt_.size() && changedAt_[k] < i; ++k)
-                if (changed_[k].meets(box)) {
+                if (meet(changed_[k], mine)) {
                     keeps = false;
                     return;
                 }
         }, order_[i]);
         bake_[i] = keeps;
     }
-    if (!underlayValid_ || pictureChanged || bake_ != baked_) {
+    // The underlay stays while all it holds may still be held and it lacks little of what it
+    // could hold: rebuilding it costs a whole paint.
+    bool holds = underlayValid_ && !pictureChanged;
+    int missing = 0;
+    for (std::size_t i = 0; holds && i < bake_.size(); ++i) {
+        holds = !baked_[i] || bake_[i];
+        missing += bake_[i] && !baked_[i];
+    }
+    if (holds && missing < 4) {
+        bake_ = baked_;
+    } else {
         underlay_.copyFrom(picture.context(), 0, 0, underlay_.width(), underlay_.height());
         drawShapes(underlay_, true);
         baked_ = bake_;
         underlayValid_ = true;
+        ++underlayBuilds_;
     }
-    ctx_.copyFrom(underlay_, 0, 0, ctx_.width(), ctx_.height());
+    // The board canvas lies over the underlay's and holds only what the underlay does not.
+    ctx_.clear();
     drawShapes(ctx_, false);
 }
 
@@ -157,8 +161,10 @@ void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
 void BoardPainter::drawShapes(Canvas2D& ctx, bool baked)
 {
     ctx.setTransform(scale_);
-    if (!baked)
+    if (!baked) {
         labels_.clear();
+        shapesAbove_ = 0;
+    }
     for (std::size_t i = 0; i < order_.size(); ++i) {
         const bool inUnderlay = bake_[i];
         std::visit([&](const auto* shape) {
@@ -173,6 +179,8 @@ void BoardPainter::drawShapes(Canvas2D& ctx, bool baked)
             }
             if (inUnderlay != baked)
                 return;
+            if (!baked)
+                ++shapesAbove_;
             if constexpr (std::is_same_v<decltype(shape), const lesson::Line*>) {
                 paintLine(ctx, *shape);
             } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas_2d.h"
+#include "footprint.h"
 #include "scene/paint_order.h"
 #include "text_anchor.h"
 #include "web_picture.h"
@@ -21,27 +22,28 @@ struct PaintedLabel {
 // Paints the board canvas: the persistent picture, then every visible shape above it by the
 // desktop's rules (widths, round ends, opaque label boxes under the glyphs, stacking order).
 //
-// What keeps still from one frame to the next is kept in an underlay with the picture: every
-// shape that did not change and that no changed shape below it overlaps. A drag then paints the
-// underlay and the few shapes that move.
+// What keeps still from one frame to the next is kept in an underlay canvas under the board's,
+// with the picture: every shape that did not change and that no changed shape below it meets.
+// A drag then paints only the shapes that move, on the board's canvas, which is clear elsewhere.
 class BoardPainter {
 public:
     // previous: the board as the last frame showed it, kept by the caller.
-    BoardPainter(emscripten::val canvas, const lesson::Board& board, const lesson::Board& previous);
+    // canvas lies over underlay, both with the board's size.
+    BoardPainter(emscripten::val canvas, emscripten::val underlay, const lesson::Board& board,
+                 const lesson::Board& previous);
 
     // scale: device pixels per board pixel.
     void resize(int deviceWidth, int deviceHeight, double scale);
     void paint(WebPicture& picture, bool pictureChanged);
 
     const std::vector<PaintedLabel>& paintedLabels() const { return labels_; }
+    // How often the underlay was drawn afresh, and how many shapes the last frame drew above it.
+    int underlayBuilds() const { return underlayBuilds_; }
+    int shapesAbove() const { return shapesAbove_; }
 
 private:
-    struct Box {
-        double left, top, right, bottom;
-        bool meets(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
-    };
-    Box bounds(const lesson::Line& line) const;
-    Box bounds(const lesson::Label& label);
+    Footprint bounds(const lesson::Line& line) const;
+    Footprint bounds(const lesson::Label& label);
     void drawShapes(Canvas2D& ctx, bool baked);
     void strokePending(Canvas2D& ctx);
     void paintLine(Canvas2D& ctx, const lesson::Line& line);
@@ -63,7 +65,8 @@ private:
     std::vector<scene::ShapeRef> previousOrder_; // the last frame's, in the same order
     std::vector<char> bake_, baked_;      // wanted in the underlay; in it
     bool underlayValid_ = false;
-    std::vector<Box> changed_;            // scratch: where changed shapes were and are
+    int underlayBuilds_ = 0, shapesAbove_ = 0;
+    std::vector<Footprint> changed_;            // scratch: where changed shapes were and are
     std::vector<std::size_t> changedAt_;  // and their places in the order
     double scale_ = 1;
     std::unordered_map<const lesson::FontSpec*, std::string> fonts_;

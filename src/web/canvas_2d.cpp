@@ -22,6 +22,10 @@ EM_JS(void, web_font, (int id, const char* css), { Module.lessonContexts[id].fon
 EM_JS(void, web_fill_rect, (int id, double x, double y, double w, double h), {
     Module.lessonContexts[id].fillRect(x, y, w, h);
 });
+EM_JS(void, web_clear, (int id), {
+    const c = Module.lessonContexts[id];
+    c.clearRect(0, 0, c.canvas.width, c.canvas.height);
+});
 EM_JS(void, web_polyline, (int id, const float* ends, int count), {
     const c = Module.lessonContexts[id];
     const f = HEAPF32.subarray(ends >> 2, (ends >> 2) + count);
@@ -204,6 +208,12 @@ void Canvas2D::copyFrom(const Canvas2D& source, double x, double y, double w, do
 {
     setTransform(1);
     web_copy(id_, source.id_, x, y, w, h);
+}
+
+void Canvas2D::clear()
+{
+    setTransform(1);
+    web_clear(id_);
 }
 
 void Canvas2D::drawSprite(int sprite, double x, double y, double w, double h)

@@ -47,6 +47,8 @@ public:
     void polyline(const std::vector<float>& ends);
     // Copies the same device rectangle of another canvas, with the transform at 1.
     void copyFrom(const Canvas2D& source, double x, double y, double w, double h);
+    // Makes the whole canvas transparent.
+    void clear();
     // Copies a sprite (makeSprite) to the rectangle, in the current transform.
     void drawSprite(int sprite, double x, double y, double w, double h);
 

@@ -94,7 +94,7 @@ WebLesson::WebLesson(val stage)
     : stage_(std::move(stage)), picture_(boardWidth(), boardHeight()), lesson_(picture_)
 {
     build();
-    painter_.emplace(canvas_, lesson_.board, painted_);
+    painter_.emplace(canvas_, underlay_, lesson_.board, painted_);
     lesson_.load();
     document().set("title", text(lesson_.caption));
     layOut();
@@ -150,6 +150,9 @@ void WebLesson::build()
         case Kind::Board:
             frame_ = b.element = createElement("div");
             b.element.set("className", std::string("board-frame"));
+            underlay_ = createElement("canvas");
+            underlay_.set("className", std::string("underlay"));
+            frame_.call<void>("appendChild", underlay_);
             canvas_ = createElement("canvas");
             canvas_.set("id", std::string("board"));
             frame_.call<void>("appendChild", canvas_);
@@ -261,8 +264,10 @@ void WebLesson::layOut()
         if (c.kind == Kind::Board) {
             setStyle(b.element, "borderWidth", px(kBoardBorder * s));
             const double cssWidth = boardWidth() * s, cssHeight = boardHeight() * s;
-            setStyle(canvas_, "width", px(cssWidth));
-            setStyle(canvas_, "height", px(cssHeight));
+            for (val* c : {&canvas_, &underlay_}) {
+                setStyle(*c, "width", px(cssWidth));
+                setStyle(*c, "height", px(cssHeight));
+            }
             // The backing store has the device's pixels, so the board is crisp on any screen.
             const int deviceWidth = int(std::lround(cssWidth * ratio));
             const int deviceHeight = int(std::lround(cssHeight * ratio));
@@ -451,6 +456,17 @@ int framesPainted()
     return theLesson ? theLesson->framesPainted() : 0;
 }
 
+// For the benchmark: how the painter fared.
+emscripten::val paintStats()
+{
+    emscripten::val out = emscripten::val::object();
+    if (theLesson) {
+        out.set("underlayBuilds", theLesson->painter().underlayBuilds());
+        out.set("shapesAbove", theLesson->painter().shapesAbove());
+    }
+    return out;
+}
+
 emscripten::val paintedLabels()
 {
     emscripten::val out = emscripten::val::array();
@@ -477,4 +493,5 @@ EMSCRIPTEN_BINDINGS(lesson_web)
     emscripten::function("dispatch", &dispatch);
     emscripten::function("paintedLabels", &paintedLabels);
     emscripten::function("framesPainted", &framesPainted);
+    emscripten::function("paintStats", &paintStats);
 }

@@ -60,7 +60,8 @@ private:
     lesson::Lesson lesson_;
     std::optional<BoardPainter> painter_;
     val frame_ = val::undefined();
-    val canvas_ = val::undefined();
+    val canvas_ = val::undefined();   // the board, where the pointer is taken
+    val underlay_ = val::undefined(); // under it: the picture and the shapes that keep still
     std::vector<Bound> controls_;
     val fullScreen_ = val::undefined();
     lesson::Controls synced_;

@@ -104,7 +104,7 @@ test('a cancelled pointer ends the drag as a release does', async () => {
   await page.mouse.down();
   await page.mouse.move(x, y + 40, { steps: 4 });
   await page.evaluate(() => {
-    const canvas = document.querySelector('#stage canvas');
+    const canvas = document.getElementById('board');
     canvas.dispatchEvent(new PointerEvent('pointercancel', { pointerId: 1, pointerType: 'mouse', bubbles: true }));
   });
   await page.mouse.move(x, y + 100, { steps: 4 }); // the button is still down, but the drag is over

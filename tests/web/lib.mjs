@@ -84,23 +84,30 @@ export async function settle(page) {
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 }
 
-// The colour in the backing store under lesson pixel (x, y), averaged over the device pixels
-// that cover that lesson pixel's centre area.
-export async function pixel(page, x, y) {
-  return page.evaluate(([x, y]) => {
-    const canvas = document.querySelector('#stage canvas');
-    const k = canvas.width / 813;
-    const px = Math.floor((x + 0.5) * k), py = Math.floor((y + 0.5) * k);
-    return Array.from(canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3));
-  }, [x, y]);
+// The board as shown, device pixels [x, x + w) × [y, y + h) of its backing store: the
+// underlay canvas (picture and still shapes) with the board canvas over it. RGB triples.
+export async function boardPixels(page, x, y, w, h) {
+  return page.evaluate(([x, y, w, h]) => {
+    const t = document.createElement('canvas');
+    t.width = w;
+    t.height = h;
+    const c = t.getContext('2d');
+    for (const layer of [document.querySelector('#stage canvas.underlay'), document.getElementById('board')])
+      c.drawImage(layer, x, y, w, h, 0, 0, w, h);
+    const d = c.getImageData(0, 0, w, h).data;
+    const out = [];
+    for (let i = 0; i < d.length; i += 4) out.push([d[i], d[i + 1], d[i + 2]]);
+    return out;
+  }, [x, y, w, h]);
 }
 
-// The colour of the page itself at a stage pixel, from a screenshot.
-export async function stagePixel(page, x, y) {
-  return page.evaluate(([x, y]) => {
-    const s = document.getElementById('stage').getBoundingClientRect();
-    return [s.left + x * s.width / 1036, s.top + y * s.height / 700];
-  }, [x, y]);
+// Device pixels per lesson pixel on the board.
+export const boardScale = (page) => page.evaluate(() => document.getElementById('board').width / 813);
+
+// The colour shown at the device pixel under lesson pixel (x, y)'s centre.
+export async function pixel(page, x, y) {
+  const k = await boardScale(page);
+  return (await boardPixels(page, Math.floor((x + 0.5) * k), Math.floor((y + 0.5) * k), 1, 1))[0];
 }
 
 export function near(actual, expected, tolerance = 40) {
@@ -110,7 +117,7 @@ export function near(actual, expected, tolerance = 40) {
 // Client coordinates of lesson pixel (x, y) on the board.
 export async function onBoard(page, x, y) {
   return page.evaluate(([x, y]) => {
-    const r = document.querySelector('#stage canvas').getBoundingClientRect();
+    const r = document.getElementById('board').getBoundingClientRect();
     return [r.left + x * r.width / 813, r.top + y * r.height / 637];
   }, [x, y]);
 }

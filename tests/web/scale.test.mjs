@@ -2,7 +2,7 @@
 // pixels, and the folder works opened straight from a file.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { board, colours, fileUrl, labels, launch, near, onBoard, open, pixel, serve, settle, stage } from './lib.mjs';
+import { board, boardPixels, boardScale, colours, fileUrl, labels, launch, near, onBoard, open, pixel, serve, settle, stage } from './lib.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -10,7 +10,7 @@ after(async () => { await browser?.close(); await server?.close(); });
 
 const geometry = (page) => page.evaluate(() => {
   const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
-  const canvas = document.querySelector('#stage canvas');
+  const canvas = document.getElementById('board');
   return {
     stage: box(document.getElementById('stage')),
     canvas: box(canvas),
@@ -73,17 +73,11 @@ test('a memo stroke stays crisp when the window grows', async () => {
   await page.mouse.move(x1, y1, { steps: 6 });
   await page.mouse.up();
   await page.setViewportSize({ width: 2072, height: 1400 });
-  await page.waitForFunction(() => document.querySelector('#stage canvas').width > 1600);
+  await page.waitForFunction(() => document.getElementById('board').width > 1600);
   await settle(page);
   // At s = 2 the 3-pixel stroke covers 6 device rows: solid red in the middle two, not a blur.
-  const column = await page.evaluate(() => {
-    const c = document.querySelector('#stage canvas');
-    const k = c.width / 813;
-    const d = c.getContext('2d').getImageData(Math.round(250 * k), Math.round(294 * k), 1, Math.round(12 * k)).data;
-    const out = [];
-    for (let i = 0; i < d.length; i += 4) out.push([d[i], d[i + 1], d[i + 2]]);
-    return out;
-  });
+  const k = await boardScale(page);
+  const column = await boardPixels(page, Math.round(250 * k), Math.round(294 * k), 1, Math.round(12 * k));
   const solid = column.filter((p) => near(p, colours.red, 8)).length;
   const between = column.filter((p) => !near(p, colours.red, 8) && !near(p, colours.board, 8)).length;
   assert.ok(solid >= 4, `solid red rows: ${solid}`);

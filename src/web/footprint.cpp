@@ -1,0 +1,89 @@
+#include "footprint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace web {
+
+namespace {
+
+bool boxesMeet(const Footprint& a, const Footprint& b)
+{
+    return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+}
+
+// Whether segment s crosses box b grown by s's reach (Liang-Barsky).
+bool segmentMeetsBox(const Footprint& s, const Footprint& b)
+{
+    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {s.x1 - (b.x1 - s.reach), (b.x2 + s.reach) - s.x1, s.y1 - (b.y1 - s.reach),
+                         (b.y2 + s.reach) - s.y1};
+    double t0 = 0, t1 = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+double pointToSegment(double px, double py, const Footprint& s)
+{
+    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp(((px - s.x1) * dx + (py - s.y1) * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(px - (s.x1 + t * dx), py - (s.y1 + t * dy));
+}
+
+double cross(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+bool segmentsMeet(const Footprint& a, const Footprint& b)
+{
+    const double d1 = cross(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1), d2 = cross(a.x1, a.y1, a.x2, a.y2, b.x2, b.y2);
+    const double d3 = cross(b.x1, b.y1, b.x2, b.y2, a.x1, a.y1), d4 = cross(b.x1, b.y1, b.x2, b.y2, a.x2, a.y2);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    const double gap = std::min({pointToSegment(b.x1, b.y1, a), pointToSegment(b.x2, b.y2, a),
+                                 pointToSegment(a.x1, a.y1, b), pointToSegment(a.x2, a.y2, b)});
+    return gap <= a.reach + b.reach;
+}
+
+// The box that holds all of f.
+Footprint outline(const Footprint& f)
+{
+    if (!f.segment)
+        return f;
+    return Footprint::box(std::min(f.x1, f.x2) - f.reach, std::min(f.y1, f.y2) - f.reach,
+                          std::max(f.x1, f.x2) + f.reach, std::max(f.y1, f.y2) + f.reach);
+}
+
+} // namespace
+
+bool meet(const Footprint& a, const Footprint& b)
+{
+    if (!boxesMeet(outline(a), outline(b)))
+        return false;
+    if (a.segment && b.segment)
+        return segmentsMeet(a, b);
+    if (a.segment)
+        return segmentMeetsBox(a, b);
+    if (b.segment)
+        return segmentMeetsBox(b, a);
+    return boxesMeet(a, b);
+}
+
+} // namespace web

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace web {
+
+// Where a shape puts ink: a box, or a segment with the reach of its pen (half the width and the
+// antialiasing). A long slanted line's box holds far more than the line, so lines are kept as
+// segments, and the painter can tell that a moving line leaves a still shape alone.
+struct Footprint {
+    double x1, y1, x2, y2; // a box's left, top, right, bottom; a segment's two ends
+    double reach = 0;
+    bool segment = false;
+
+    static Footprint box(double left, double top, double right, double bottom)
+    {
+        return {left, top, right, bottom, 0, false};
+    }
+    static Footprint line(double x1, double y1, double x2, double y2, double reach)
+    {
+        return {x1, y1, x2, y2, reach, true};
+    }
+};
+
+// Whether the two may share a pixel.
+bool meet(const Footprint& a, const Footprint& b);
+
+} // namespace web
