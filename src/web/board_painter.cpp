@@ -15,7 +15,7 @@ std::string cssFont(const lesson::FontSpec& font, double pixels)
 
 BoardPainter::BoardPainter(emscripten::val canvas, emscripten::val underlay, const lesson::Board& board,
                            const lesson::Board& previous)
-    : ctx_(std::move(canvas)), underlay_(std::move(underlay)), board_(board), order_(scene::paintOrder(board)),
+    : ctx_(std::move(canvas)), underlay_(std::move(underlay)), order_(scene::paintOrder(board)),
       previousOrder_(scene::paintOrder(previous)), bake_(order_.size()), baked_(order_.size()), sprites_(order_.size())
 {
     resetSprites();
@@ -93,7 +93,7 @@ Footprint BoardPainter::bounds(const lesson::Line& line) const
 Footprint BoardPainter::bounds(const lesson::Label& label)
 {
     const TextMetrics& m = metricsOf(label);
-    const double left = textLeft(board_, label, m.width);
+    const double left = scene::textLeft(label, m.width);
     return Footprint::box(left + std::min(0.0, m.inkLeft) - 2, label.top + std::min(0.0, m.inkTop) - 2,
                           left + std::max(m.width, m.inkRight) + 2, label.top + std::max(m.height, m.inkBottom) + 2);
 }
@@ -173,7 +173,7 @@ void BoardPainter::drawShapes(Canvas2D& ctx, bool baked)
             if constexpr (std::is_same_v<decltype(shape), const lesson::Label*>) {
                 if (!baked) { // every label shown, in the underlay or not
                     const TextMetrics& m = metricsOf(*shape);
-                    labels_.push_back({shape->text, textLeft(board_, *shape, m.width), shape->top, m.width, m.height,
+                    labels_.push_back({shape->text, scene::textLeft(*shape, m.width), shape->top, m.width, m.height,
                                        shape->fore});
                 }
             }
@@ -218,7 +218,7 @@ void BoardPainter::paintLine(Canvas2D& ctx, const lesson::Line& line)
 void BoardPainter::paintLabel(Canvas2D& ctx, std::size_t index, const lesson::Label& label)
 {
     const Sprite& sprite = spriteOf(index, label);
-    const double left = textLeft(board_, label, metricsOf(label).width);
+    const double left = scene::textLeft(label, metricsOf(label).width);
     const double x = std::round((left + sprite.left) * scale_) / scale_;
     const double y = std::round((label.top + sprite.top) * scale_) / scale_;
     ctx.drawSprite(sprite.id, x, y, sprite.width / scale_, sprite.height / scale_);

@@ -3,7 +3,7 @@
 #include "canvas_2d.h"
 #include "footprint.h"
 #include "scene/paint_order.h"
-#include "text_anchor.h"
+#include "scene/text_anchor.h"
 #include "web_picture.h"
 
 #include <string>
@@ -60,8 +60,7 @@ private:
 
     Canvas2D ctx_;
     Canvas2D underlay_;
-    const lesson::Board& board_;
-    std::vector<scene::ShapeRef> order_;         // board_'s shapes, bottom to top
+    std::vector<scene::ShapeRef> order_;         // the board's shapes, bottom to top
     std::vector<scene::ShapeRef> previousOrder_; // the last frame's, in the same order
     std::vector<char> bake_, baked_;      // wanted in the underlay; in it
     bool underlayValid_ = false;
