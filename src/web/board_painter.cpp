@@ -13,10 +13,10 @@ std::string cssFont(const lesson::FontSpec& font, double pixels)
     return std::string(font.bold ? "bold " : "") + std::to_string(pixels) + "px " + kGothicFamilies;
 }
 
-BoardPainter::BoardPainter(emscripten::val canvas, emscripten::val underlay, const lesson::Board& board,
-                           const lesson::Board& previous)
-    : ctx_(std::move(canvas)), underlay_(std::move(underlay)), order_(scene::paintOrder(board)),
-      previousOrder_(scene::paintOrder(previous)), bake_(order_.size()), baked_(order_.size()), sprites_(order_.size())
+BoardPainter::BoardPainter(emscripten::val canvas, emscripten::val underlay, emscripten::val overlay,
+                           const lesson::Board& board, const lesson::Board& previous)
+    : ctx_(std::move(canvas)), underlay_(std::move(underlay)), overlay_(std::move(overlay)), order_(scene::paintOrder(board)),
+      previousOrder_(scene::paintOrder(previous)), want_(order_.size()), have_(order_.size()), mayUnder_(order_.size()), mayOver_(order_.size()), sprites_(order_.size())
 {
     resetSprites();
 }
@@ -25,6 +25,7 @@ void BoardPainter::resize(int deviceWidth, int deviceHeight, double scale)
 {
     ctx_.resize(deviceWidth, deviceHeight);
     underlay_.resize(deviceWidth, deviceHeight);
+    overlay_.resize(deviceWidth, deviceHeight);
     if (scale != scale_) {
         for (auto& s : sprites_)
             s.clear();
@@ -32,7 +33,7 @@ void BoardPainter::resize(int deviceWidth, int deviceHeight, double scale)
         resetSprites();
     }
     scale_ = scale;
-    underlayValid_ = false;
+    layersValid_ = false;
 }
 
 const TextMetrics& BoardPainter::metricsOf(const lesson::Label& label)
@@ -114,72 +115,74 @@ void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
         }
     });
 
-    // A shape keeps still in the underlay if it did not change and no changed shape below it
-    // meets it: drawn later, the changed ones land on top as the stacking order has it. With
-    // nothing changed (the picture only, or a new size) that is every shape.
+    // A shape that did not change keeps still in the underlay if no changed shape below it
+    // meets it, or in the overlay if none above it does: either way the changed shapes, drawn
+    // between them, land where the stacking order puts them. With nothing changed (the picture
+    // only, or a new size) every shape is in the underlay.
     for (std::size_t i = 0, c = 0; i < order_.size(); ++i) {
         while (c < changedAt_.size() && changedAt_[c] < i)
             ++c;
-        bool keeps = c >= changedAt_.size() || changedAt_[c] != i;
+        const bool changed = c < changedAt_.size() && changedAt_[c] == i;
+        bool under = false, over = false;
         std::visit([&](const auto* shape) {
-            if (!shape->visible || !keeps) {
-                keeps = false;
+            if (!shape->visible || changed)
                 return;
-            }
             const Footprint mine = bounds(*shape);
-            for (std::size_t k = 0; k < changedAt_.size() && changedAt_[k] < i; ++k)
-                if (meet(changed_[k], mine)) {
-                    keeps = false;
-                    return;
-                }
+            under = over = true;
+            for (std::size_t k = 0; k < changedAt_.size(); ++k) {
+                bool& free = changedAt_[k] < i ? under : over;
+                if (free && meet(changed_[k], mine))
+                    free = false;
+            }
         }, order_[i]);
-        bake_[i] = keeps;
+        want_[i] = under ? kUnder : over ? kOver : kMiddle;
+        mayUnder_[i] = under;
+        mayOver_[i] = over;
     }
-    // The underlay stays while all it holds may still be held and it lacks little of what it
-    // could hold: rebuilding it costs a whole paint.
-    bool holds = underlayValid_ && !pictureChanged;
+    // The underlay and the overlay stay while all they hold may still be held there and they
+    // lack little of what they could hold: drawing them afresh costs a whole paint.
+    bool holds = layersValid_ && !pictureChanged;
     int missing = 0;
-    for (std::size_t i = 0; holds && i < bake_.size(); ++i) {
-        holds = !baked_[i] || bake_[i];
-        missing += bake_[i] && !baked_[i];
+    for (std::size_t i = 0; holds && i < want_.size(); ++i) {
+        holds = (have_[i] != kUnder || mayUnder_[i]) && (have_[i] != kOver || mayOver_[i]);
+        missing += have_[i] == kMiddle && want_[i] != kMiddle;
     }
-    if (holds && missing < 4) {
-        bake_ = baked_;
-    } else {
+    if (!holds || missing >= 4) {
+        have_ = want_;
         underlay_.copyFrom(picture.context(), 0, 0, underlay_.width(), underlay_.height());
-        drawShapes(underlay_, true);
-        baked_ = bake_;
-        underlayValid_ = true;
+        drawShapes(underlay_, kUnder);
+        overlay_.clear();
+        drawShapes(overlay_, kOver);
+        layersValid_ = true;
         ++underlayBuilds_;
     }
-    // The board canvas lies over the underlay's and holds only what the underlay does not.
+    // The board canvas lies between the two and holds only what neither does.
     ctx_.clear();
-    drawShapes(ctx_, false);
+    drawShapes(ctx_, kMiddle);
 }
 
-// The shapes that are (baked) or are not in the underlay, bottom to top.
-void BoardPainter::drawShapes(Canvas2D& ctx, bool baked)
+// The visible shapes of one layer, bottom to top.
+void BoardPainter::drawShapes(Canvas2D& ctx, Layer layer)
 {
     ctx.setTransform(scale_);
-    if (!baked) {
+    if (layer == kMiddle) {
         labels_.clear();
         shapesAbove_ = 0;
     }
     for (std::size_t i = 0; i < order_.size(); ++i) {
-        const bool inUnderlay = bake_[i];
         std::visit([&](const auto* shape) {
             if (!shape->visible)
                 return;
             if constexpr (std::is_same_v<decltype(shape), const lesson::Label*>) {
-                if (!baked) { // every label shown, in the underlay or not
+                if (layer == kMiddle) { // every label shown, whatever its layer
                     const TextMetrics& m = metricsOf(*shape);
                     labels_.push_back({shape->text, scene::textLeft(*shape, m.width), shape->top, m.width, m.height,
                                        shape->fore});
                 }
             }
-            if (inUnderlay != baked)
+            if (have_[i] != layer)
                 return;
-            if (!baked)
+            if (layer == kMiddle)
                 ++shapesAbove_;
             if constexpr (std::is_same_v<decltype(shape), const lesson::Line*>) {
                 paintLine(ctx, *shape);

@@ -22,29 +22,31 @@ struct PaintedLabel {
 // Paints the board canvas: the persistent picture, then every visible shape above it by the
 // desktop's rules (widths, round ends, opaque label boxes under the glyphs, stacking order).
 //
-// What keeps still from one frame to the next is kept in an underlay canvas under the board's,
-// with the picture: every shape that did not change and that no changed shape below it meets.
-// A drag then paints only the shapes that move, on the board's canvas, which is clear elsewhere.
+// What keeps still from one frame to the next is kept on two more canvases: an underlay under
+// the board's, with the picture, and an overlay above it. A drag then paints only the shapes
+// that move, on the board's canvas, which is clear elsewhere.
 class BoardPainter {
 public:
     // previous: the board as the last frame showed it, kept by the caller.
-    // canvas lies over underlay, both with the board's size.
-    BoardPainter(emscripten::val canvas, emscripten::val underlay, const lesson::Board& board,
-                 const lesson::Board& previous);
+    // canvas lies between underlay and overlay, all three of the board's size.
+    BoardPainter(emscripten::val canvas, emscripten::val underlay, emscripten::val overlay,
+                 const lesson::Board& board, const lesson::Board& previous);
 
     // scale: device pixels per board pixel.
     void resize(int deviceWidth, int deviceHeight, double scale);
     void paint(WebPicture& picture, bool pictureChanged);
 
     const std::vector<PaintedLabel>& paintedLabels() const { return labels_; }
-    // How often the underlay was drawn afresh, and how many shapes the last frame drew above it.
+    // How often the underlay and overlay were drawn afresh, and how many shapes the last frame
+    // drew between them.
     int underlayBuilds() const { return underlayBuilds_; }
     int shapesAbove() const { return shapesAbove_; }
 
 private:
     Footprint bounds(const lesson::Line& line) const;
     Footprint bounds(const lesson::Label& label);
-    void drawShapes(Canvas2D& ctx, bool baked);
+    enum Layer : char { kMiddle, kUnder, kOver };
+    void drawShapes(Canvas2D& ctx, Layer layer);
     void strokePending(Canvas2D& ctx);
     void paintLine(Canvas2D& ctx, const lesson::Line& line);
     void paintLabel(Canvas2D& ctx, std::size_t index, const lesson::Label& label);
@@ -60,10 +62,12 @@ private:
 
     Canvas2D ctx_;
     Canvas2D underlay_;
+    Canvas2D overlay_;
     std::vector<scene::ShapeRef> order_;         // the board's shapes, bottom to top
     std::vector<scene::ShapeRef> previousOrder_; // the last frame's, in the same order
-    std::vector<char> bake_, baked_;      // wanted in the underlay; in it
-    bool underlayValid_ = false;
+    std::vector<Layer> want_, have_; // each shape's layer: as it could be; as drawn
+    std::vector<char> mayUnder_, mayOver_;
+    bool layersValid_ = false;
     int underlayBuilds_ = 0, shapesAbove_ = 0;
     std::vector<Footprint> changed_;            // scratch: where changed shapes were and are
     std::vector<std::size_t> changedAt_;  // and their places in the order

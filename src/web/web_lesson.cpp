@@ -94,7 +94,7 @@ WebLesson::WebLesson(val stage)
     : stage_(std::move(stage)), picture_(boardWidth(), boardHeight()), lesson_(picture_)
 {
     build();
-    painter_.emplace(canvas_, underlay_, lesson_.board, painted_);
+    painter_.emplace(canvas_, underlay_, overlay_, lesson_.board, painted_);
     lesson_.load();
     document().set("title", text(lesson_.caption));
     layOut();
@@ -156,6 +156,9 @@ void WebLesson::build()
             canvas_ = createElement("canvas");
             canvas_.set("id", std::string("board"));
             frame_.call<void>("appendChild", canvas_);
+            overlay_ = createElement("canvas");
+            overlay_.set("className", std::string("overlay"));
+            frame_.call<void>("appendChild", overlay_);
             break;
         case Kind::Separator:
             b.element = createElement("div");
@@ -264,7 +267,7 @@ void WebLesson::layOut()
         if (c.kind == Kind::Board) {
             setStyle(b.element, "borderWidth", px(kBoardBorder * s));
             const double cssWidth = boardWidth() * s, cssHeight = boardHeight() * s;
-            for (val* c : {&canvas_, &underlay_}) {
+            for (val* c : {&canvas_, &underlay_, &overlay_}) {
                 setStyle(*c, "width", px(cssWidth));
                 setStyle(*c, "height", px(cssHeight));
             }

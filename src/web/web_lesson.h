@@ -62,6 +62,7 @@ private:
     val frame_ = val::undefined();
     val canvas_ = val::undefined();   // the board, where the pointer is taken
     val underlay_ = val::undefined(); // under it: the picture and the shapes that keep still
+    val overlay_ = val::undefined();  // over it: still shapes that lie above moving ones
     std::vector<Bound> controls_;
     val fullScreen_ = val::undefined();
     lesson::Controls synced_;

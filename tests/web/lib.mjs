@@ -85,14 +85,15 @@ export async function settle(page) {
 }
 
 // The board as shown, device pixels [x, x + w) × [y, y + h) of its backing store: the
-// underlay canvas (picture and still shapes) with the board canvas over it. RGB triples.
+// underlay canvas (picture and still shapes), the board canvas and the overlay. RGB triples.
 export async function boardPixels(page, x, y, w, h) {
   return page.evaluate(([x, y, w, h]) => {
     const t = document.createElement('canvas');
     t.width = w;
     t.height = h;
     const c = t.getContext('2d');
-    for (const layer of [document.querySelector('#stage canvas.underlay'), document.getElementById('board')])
+    for (const layer of [document.querySelector('#stage canvas.underlay'), document.getElementById('board'),
+                         document.querySelector('#stage canvas.overlay')])
       c.drawImage(layer, x, y, w, h, 0, 0, w, h);
     const d = c.getImageData(0, 0, w, h).data;
     const out = [];
