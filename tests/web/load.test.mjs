@@ -56,6 +56,31 @@ test('the page loads with no console error and the controls stand where the layo
   assert.deepEqual(page.errors, []);
 });
 
+test('disabled captions are plainly lighter than black and still readable on the window green', async () => {
+  const page = await open(browser, server.url);
+  const colour = (id) => page.evaluate((id) => {
+    const e = document.getElementById(id);
+    return getComputedStyle(e.closest('label') ?? e).color;
+  }, id);
+  // Relative luminance contrast, as WCAG defines it, against #c0ffc0.
+  const contrast = (css) => {
+    const lum = (rgb) => {
+      const [r, g, b] = rgb.map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const a = lum(css.match(/\d+/g).slice(0, 3).map(Number)), w = lum([192, 255, 192]);
+    return (Math.max(a, w) + 0.05) / (Math.min(a, w) + 0.05);
+  };
+  for (const id of ['wholeLengthsBox', 'penOptions0', 'hint1Button']) {
+    const c = await colour(id);
+    assert.notEqual(c, 'rgb(0, 0, 0)', `${id} disabled looks enabled`);
+    assert.ok(contrast(c) >= 3, `${id} ${c}: contrast ${contrast(c).toFixed(2)}`);
+  }
+  await page.locator('#segmentButton').click();
+  await settle(page);
+  assert.equal(await colour('wholeLengthsBox'), 'rgb(0, 0, 0)', 'an enabled caption is black');
+});
+
 test('the initial board shows the white triangle and its letters on green', async () => {
   const page = await open(browser, server.url);
   const A = [600, 167], B = [124, 580], C = [676, 580];
