@@ -150,13 +150,16 @@ class Session:
         self.client_size = (int(fields["Width"]), int(fields["Height"]))
         return self.client_size
 
-    def wait_for_size(self, size, what):
-        """Measures until the client area has the size; fails after a generous wait."""
+    def wait_for_size(self, size, what, origin=None):
+        """Measures until the client area has the size, and the origin if given; fails after a
+        generous wait. A window manager may show the size before the place: taking full
+        screen, openbox first frames the screen-sized window below its title bar."""
         deadline = time.monotonic() + WAIT
-        while self.measure() != tuple(size):
+        while self.measure() != tuple(size) or (origin is not None and self.origin != tuple(origin)):
             if time.monotonic() > deadline:
-                raise CheckFailed("%s: client area %dx%d at %d,%d, want %dx%d" % (
-                    what, *self.client_size, *self.origin, *size))
+                raise CheckFailed("%s: client area %dx%d at %d,%d, want %dx%d%s" % (
+                    what, *self.client_size, *self.origin, *size,
+                    "" if origin is None else " at %d,%d" % tuple(origin)))
             time.sleep(0.05)
         print("ok   %-28s client area %dx%d at %d,%d" % (what, *self.client_size, *self.origin))
 
