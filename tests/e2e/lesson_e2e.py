@@ -374,6 +374,12 @@ def main():
         failed = False
     except CheckFailed as e:
         print("FAIL %s" % e)
+        # A window that vanished, a probe that saw no program: say whether the program died.
+        if s.app is None:
+            print("     the program was not started")
+        else:
+            print("     %s" % (s.program_ended() or "the program (pid %d) is still running" % s.app.pid))
+            print("     %s" % s.windows_now())
     finally:
         s.close(failed)
     sys.exit(1 if failed else 0)

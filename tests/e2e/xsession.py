@@ -137,10 +137,21 @@ class Session:
                                     stdin=subprocess.DEVNULL, stdout=open(self.app_log, "wb"),
                                     stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         ids = self.xdo("search", "--sync", "--onlyvisible", "--name", TITLE).split()
-        if not ids:
-            raise CheckFailed("no window titled %r appeared" % TITLE)
-        self.window = ids[0]
+        # Input goes to this window by id from now on: it must be this program's top-level.
+        ours = [w for w in ids if self.window_pid(w) == self.app.pid]
+        if len(ours) != 1:
+            raise CheckFailed("want one window titled %r of pid %d, found %s" % (
+                TITLE, self.app.pid, ", ".join("0x%x (pid %s)" % (int(w), self.window_pid(w)) for w in ids)))
+        self.window = ours[0]
         return self.measure()
+
+    def window_pid(self, window):
+        """The _NET_WM_PID of a window, None if it has none or is gone."""
+        try:
+            value = self.run(["xprop", "-id", str(window), "_NET_WM_PID"]).split("=")
+        except CheckFailed:
+            return None
+        return int(value[1]) if len(value) == 2 and value[1].strip().isdigit() else None
 
     def measure(self):
         """Reads the window's place and client size, and the content's scale within it."""
@@ -166,6 +177,31 @@ class Session:
     def log(self):
         with open(self.app_log, "rb") as f:
             return f.read().decode(errors="replace")
+
+    def program_ended(self):
+        """Whether the program has ended, and how, with what it printed: None while it runs."""
+        if self.app is None or self.app.poll() is None:
+            return None
+        status = self.app.returncode
+        how = "exit status %d" % status
+        if status < 0:
+            try:
+                how = "killed by %s" % signal.Signals(-status).name
+            except ValueError:
+                how = "killed by signal %d" % -status
+        lines = self.log().splitlines()
+        said = "\n    ".join(lines[-40:]) if lines else "(nothing)"
+        return "the program (pid %d) has ended: %s; it printed:\n    %s" % (self.app.pid, how, said)
+
+    def windows_now(self):
+        """For a failure's report: the windows with the title now, each with its _NET_WM_PID."""
+        try:
+            ids = self.xdo("search", "--onlyvisible", "--name", TITLE).split()
+        except CheckFailed:  # xdotool fails when it finds none
+            ids = []
+        found = ", ".join("0x%x (pid %s)" % (int(w), self.window_pid(w)) for w in ids) or "none"
+        driven = "none" if self.window is None else "0x%x" % int(self.window)
+        return "windows titled like the program's now: %s; the harness drives %s" % (found, driven)
 
     @property
     def scale(self):
