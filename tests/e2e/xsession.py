@@ -136,7 +136,13 @@ class Session:
         self.app = subprocess.Popen([self.program] + list(args), env=dict(self.env(), **(env or {})),
                                     stdin=subprocess.DEVNULL, stdout=open(self.app_log, "wb"),
                                     stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
-        ids = self.xdo("search", "--sync", "--onlyvisible", "--name", TITLE).split()
+        # Not xdotool's --sync, which waits on for a program that has died.
+        deadline = time.monotonic() + WAIT
+        while not (ids := self.windows_titled()):
+            ended = self.program_ended()
+            if ended or time.monotonic() > deadline:
+                raise CheckFailed(ended or "no window titled %r appeared within %.0f s" % (TITLE, WAIT))
+            time.sleep(0.05)
         # Input goes to this window by id from now on: it must be this program's top-level.
         ours = [w for w in ids if self.window_pid(w) == self.app.pid]
         if len(ours) != 1:
@@ -193,12 +199,14 @@ class Session:
         said = "\n    ".join(lines[-40:]) if lines else "(nothing)"
         return "the program (pid %d) has ended: %s; it printed:\n    %s" % (self.app.pid, how, said)
 
+    def windows_titled(self):
+        done = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE], env=self.env(),
+                              capture_output=True, timeout=WAIT * 2)
+        return done.stdout.decode().split()  # xdotool exits with 1 when it finds none
+
     def windows_now(self):
         """For a failure's report: the windows with the title now, each with its _NET_WM_PID."""
-        try:
-            ids = self.xdo("search", "--onlyvisible", "--name", TITLE).split()
-        except CheckFailed:  # xdotool fails when it finds none
-            ids = []
+        ids = self.windows_titled()
         found = ", ".join("0x%x (pid %s)" % (int(w), self.window_pid(w)) for w in ids) or "none"
         driven = "none" if self.window is None else "0x%x" % int(self.window)
         return "windows titled like the program's now: %s; the harness drives %s" % (found, driven)
