@@ -78,6 +78,8 @@ class Session:
         self.wm = None
         self.app = None
         self.window = None
+        self.last_step = None  # the last step passed, to tell when the program ended
+        self.ended_at = None  # (monotonic time, last step) noted as the program ends
         self.origin = (0, 0)
         self.client_size = CLIENT_SIZE
         self.display = self._start_xvfb()
@@ -136,6 +138,8 @@ class Session:
         self.app = subprocess.Popen([self.program] + list(args), env=dict(self.env(), **(env or {})),
                                     stdin=subprocess.DEVNULL, stdout=open(self.app_log, "wb"),
                                     stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
+        self.last_step, self.ended_at = "launch", None
+        signal.signal(signal.SIGCHLD, self._child_ended)
         # Not xdotool's --sync, which waits on for a program that has died.
         deadline = time.monotonic() + WAIT
         while not (ids := self.windows_titled()):
@@ -179,10 +183,16 @@ class Session:
                     "" if origin is None else " at %d,%d" % tuple(origin)))
             time.sleep(0.05)
         print("ok   %-28s client area %dx%d at %d,%d" % (what, *self.client_size, *self.origin))
+        self.last_step = what
 
     def log(self):
         with open(self.app_log, "rb") as f:
             return f.read().decode(errors="replace")
+
+    def _child_ended(self, *_):
+        # Any child's end comes here; poll() reaps only the program, and only once it has ended.
+        if self.ended_at is None and self.app is not None and self.app.poll() is not None:
+            self.ended_at = (time.monotonic(), self.last_step)
 
     def program_ended(self):
         """Whether the program has ended, and how, with what it printed: None while it runs."""
@@ -197,7 +207,10 @@ class Session:
                 how = "killed by signal %d" % -status
         lines = self.log().splitlines()
         said = "\n    ".join(lines[-40:]) if lines else "(nothing)"
-        return "the program (pid %d) has ended: %s; it printed:\n    %s" % (self.app.pid, how, said)
+        when = ""
+        if self.ended_at:
+            when = " %.2f s ago, after step %r" % (time.monotonic() - self.ended_at[0], self.ended_at[1])
+        return "the program (pid %d) has ended%s: %s; it printed:\n    %s" % (self.app.pid, when, how, said)
 
     def windows_titled(self):
         done = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE], env=self.env(),
@@ -335,6 +348,7 @@ class Session:
         if failures:
             raise CheckFailed("step %r:\n  %s" % (step, "\n  ".join(failures)))
         print("ok   %-28s %d probes" % (step, len(probes)))
+        self.last_step = step
         return shot
 
     def save_client(self, shot, path):
