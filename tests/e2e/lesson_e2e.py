@@ -375,6 +375,7 @@ def main():
     except CheckFailed as e:
         print("FAIL %s" % e)
         # A window that vanished, a probe that saw no program: say whether the program died.
+        print("     %s on %s" % (s.servers_now(), s.display))
         if s.app is None:
             print("     the program was not started")
         else:

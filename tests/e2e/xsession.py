@@ -212,6 +212,28 @@ class Session:
             when = " %.2f s ago, after step %r" % (time.monotonic() - self.ended_at[0], self.ended_at[1])
         return "the program (pid %d) has ended%s: %s; it printed:\n    %s" % (self.app.pid, when, how, said)
 
+    def servers_now(self):
+        """For a failure's report: whether the X server and the window manager still run."""
+        said = []
+        for what, proc in (("Xvfb", self.xvfb), ("the window manager", self.wm)):
+            if proc is not None:
+                status = proc.poll()
+                said.append("%s (pid %d) %s" % (what, proc.pid, "runs" if status is None else
+                                                "has ended with status %d" % status))
+        try:
+            self.run(["xprop", "-root", "-len", "1", "_NET_SUPPORTING_WM_CHECK"])
+            said.append("the display answers")
+        except (CheckFailed, subprocess.TimeoutExpired) as e:
+            said.append("the display does not answer: %s" % str(e).strip().splitlines()[0])
+        # Who listens on the display's sockets: another server on the same number shows here.
+        if shutil.which("ss"):
+            number = self.display.lstrip(":")
+            listeners = subprocess.run(["ss", "-xlpH"], capture_output=True, text=True).stdout
+            said += ["listening: " + " ".join(line.split()[4:5] + line.split()[-1:])
+                     for line in listeners.splitlines() if line.split()[4:5] in
+                     (["/tmp/.X11-unix/X" + number], ["@/tmp/.X11-unix/X" + number])]
+        return "; ".join(said)
+
     def windows_titled(self):
         done = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE], env=self.env(),
                               capture_output=True, timeout=WAIT * 2)
