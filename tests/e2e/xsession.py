@@ -90,9 +90,12 @@ class Session:
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
+        # -noreset: by default the server resets each time its last client leaves, and drops a
+        # client that connects meanwhile: a program started just as xdotool or the previous
+        # program left could not connect to the display.
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.screen,
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.tmp, "xvfb.log"), "wb"), preexec_fn=_die_with_parent)
         os.close(write_end)
