@@ -287,9 +287,7 @@ def full_screen_probes(s, step):
 
 def full_screen(s, build_dir):
     s.launch(["--fullscreen"])
-    s.wait_for_size(PROJECTOR, "started in full screen")
-    if s.origin != (0, 0):
-        raise CheckFailed("full screen window at %d,%d, want 0,0" % s.origin)
+    s.wait_for_size(PROJECTOR, "started in full screen", origin=(0, 0))
     print("     scale %.4f, content offset %.1f, %.1f" % (s.scale, *s.content_offset))
     full_screen_probes(s, "full-screen-initial")
 
@@ -305,16 +303,17 @@ def full_screen(s, build_dir):
 
     s.key("F11")
     s.wait_for_size(CLIENT_SIZE, "F11 left full screen")
+    window_place = s.origin  # leaving full screen again comes back here
     s.check("window-after-f11", de_at(492, RED) + SIDES)
     s.key("F11")
-    s.wait_for_size(PROJECTOR, "F11 entered full screen")
+    s.wait_for_size(PROJECTOR, "F11 entered full screen", origin=(0, 0))
     full_screen_probes(s, "full-screen-again")
     s.check("full-screen-again-de", de_at(492, RED))
     s.save_client(s.shot(), os.path.join(build_dir, "screenshots", "full-screen.png"))
     s.key("Escape")
-    s.wait_for_size(CLIENT_SIZE, "Esc left full screen")
+    s.wait_for_size(CLIENT_SIZE, "Esc left full screen", origin=window_place)
     s.key("F11")
-    s.wait_for_size(PROJECTOR, "F11 after Esc")
+    s.wait_for_size(PROJECTOR, "F11 after Esc", origin=(0, 0))
     quit_by_button(s)
 
 
@@ -375,6 +374,13 @@ def main():
         failed = False
     except CheckFailed as e:
         print("FAIL %s" % e)
+        # A window that vanished, a probe that saw no program: say whether the program died.
+        print("     %s on %s" % (s.servers_now(), s.display))
+        if s.app is None:
+            print("     the program was not started")
+        else:
+            print("     %s" % (s.program_ended() or "the program (pid %d) is still running" % s.app.pid))
+            print("     %s" % s.windows_now())
     finally:
         s.close(failed)
     sys.exit(1 if failed else 0)

@@ -78,6 +78,8 @@ class Session:
         self.wm = None
         self.app = None
         self.window = None
+        self.last_step = None  # the last step passed, to tell when the program ended
+        self.ended_at = None  # (monotonic time, last step) noted as the program ends
         self.origin = (0, 0)
         self.client_size = CLIENT_SIZE
         self.display = self._start_xvfb()
@@ -88,9 +90,12 @@ class Session:
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
+        # -noreset: by default the server resets each time its last client leaves, and drops a
+        # client that connects meanwhile: a program started just as xdotool or the previous
+        # program left could not connect to the display.
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.screen,
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.tmp, "xvfb.log"), "wb"), preexec_fn=_die_with_parent)
         os.close(write_end)
@@ -136,11 +141,30 @@ class Session:
         self.app = subprocess.Popen([self.program] + list(args), env=dict(self.env(), **(env or {})),
                                     stdin=subprocess.DEVNULL, stdout=open(self.app_log, "wb"),
                                     stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
-        ids = self.xdo("search", "--sync", "--onlyvisible", "--name", TITLE).split()
-        if not ids:
-            raise CheckFailed("no window titled %r appeared" % TITLE)
-        self.window = ids[0]
+        self.last_step, self.ended_at = "launch", None
+        signal.signal(signal.SIGCHLD, self._child_ended)
+        # Not xdotool's --sync, which waits on for a program that has died.
+        deadline = time.monotonic() + WAIT
+        while not (ids := self.windows_titled()):
+            ended = self.program_ended()
+            if ended or time.monotonic() > deadline:
+                raise CheckFailed(ended or "no window titled %r appeared within %.0f s" % (TITLE, WAIT))
+            time.sleep(0.05)
+        # Input goes to this window by id from now on: it must be this program's top-level.
+        ours = [w for w in ids if self.window_pid(w) == self.app.pid]
+        if len(ours) != 1:
+            raise CheckFailed("want one window titled %r of pid %d, found %s" % (
+                TITLE, self.app.pid, ", ".join("0x%x (pid %s)" % (int(w), self.window_pid(w)) for w in ids)))
+        self.window = ours[0]
         return self.measure()
+
+    def window_pid(self, window):
+        """The _NET_WM_PID of a window, None if it has none or is gone."""
+        try:
+            value = self.run(["xprop", "-id", str(window), "_NET_WM_PID"]).split("=")
+        except CheckFailed:
+            return None
+        return int(value[1]) if len(value) == 2 and value[1].strip().isdigit() else None
 
     def measure(self):
         """Reads the window's place and client size, and the content's scale within it."""
@@ -150,19 +174,80 @@ class Session:
         self.client_size = (int(fields["Width"]), int(fields["Height"]))
         return self.client_size
 
-    def wait_for_size(self, size, what):
-        """Measures until the client area has the size; fails after a generous wait."""
+    def wait_for_size(self, size, what, origin=None):
+        """Measures until the client area has the size, and the origin if given; fails after a
+        generous wait. A window manager may show the size before the place: taking full
+        screen, openbox first frames the screen-sized window below its title bar."""
         deadline = time.monotonic() + WAIT
-        while self.measure() != tuple(size):
+        while self.measure() != tuple(size) or (origin is not None and self.origin != tuple(origin)):
             if time.monotonic() > deadline:
-                raise CheckFailed("%s: client area %dx%d at %d,%d, want %dx%d" % (
-                    what, *self.client_size, *self.origin, *size))
+                raise CheckFailed("%s: client area %dx%d at %d,%d, want %dx%d%s" % (
+                    what, *self.client_size, *self.origin, *size,
+                    "" if origin is None else " at %d,%d" % tuple(origin)))
             time.sleep(0.05)
         print("ok   %-28s client area %dx%d at %d,%d" % (what, *self.client_size, *self.origin))
+        self.last_step = what
 
     def log(self):
         with open(self.app_log, "rb") as f:
             return f.read().decode(errors="replace")
+
+    def _child_ended(self, *_):
+        # Any child's end comes here; poll() reaps only the program, and only once it has ended.
+        if self.ended_at is None and self.app is not None and self.app.poll() is not None:
+            self.ended_at = (time.monotonic(), self.last_step)
+
+    def program_ended(self):
+        """Whether the program has ended, and how, with what it printed: None while it runs."""
+        if self.app is None or self.app.poll() is None:
+            return None
+        status = self.app.returncode
+        how = "exit status %d" % status
+        if status < 0:
+            try:
+                how = "killed by %s" % signal.Signals(-status).name
+            except ValueError:
+                how = "killed by signal %d" % -status
+        lines = self.log().splitlines()
+        said = "\n    ".join(lines[-40:]) if lines else "(nothing)"
+        when = ""
+        if self.ended_at:
+            when = " %.2f s ago, after step %r" % (time.monotonic() - self.ended_at[0], self.ended_at[1])
+        return "the program (pid %d) has ended%s: %s; it printed:\n    %s" % (self.app.pid, when, how, said)
+
+    def servers_now(self):
+        """For a failure's report: whether the X server and the window manager still run."""
+        said = []
+        for what, proc in (("Xvfb", self.xvfb), ("the window manager", self.wm)):
+            if proc is not None:
+                status = proc.poll()
+                said.append("%s (pid %d) %s" % (what, proc.pid, "runs" if status is None else
+                                                "has ended with status %d" % status))
+        try:
+            self.run(["xprop", "-root", "-len", "1", "_NET_SUPPORTING_WM_CHECK"])
+            said.append("the display answers")
+        except (CheckFailed, subprocess.TimeoutExpired) as e:
+            said.append("the display does not answer: %s" % str(e).strip().splitlines()[0])
+        # Who listens on the display's sockets: another server on the same number shows here.
+        if shutil.which("ss"):
+            number = self.display.lstrip(":")
+            listeners = subprocess.run(["ss", "-xlpH"], capture_output=True, text=True).stdout
+            said += ["listening: " + " ".join(line.split()[4:5] + line.split()[-1:])
+                     for line in listeners.splitlines() if line.split()[4:5] in
+                     (["/tmp/.X11-unix/X" + number], ["@/tmp/.X11-unix/X" + number])]
+        return "; ".join(said)
+
+    def windows_titled(self):
+        done = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE], env=self.env(),
+                              capture_output=True, timeout=WAIT * 2)
+        return done.stdout.decode().split()  # xdotool exits with 1 when it finds none
+
+    def windows_now(self):
+        """For a failure's report: the windows with the title now, each with its _NET_WM_PID."""
+        ids = self.windows_titled()
+        found = ", ".join("0x%x (pid %s)" % (int(w), self.window_pid(w)) for w in ids) or "none"
+        driven = "none" if self.window is None else "0x%x" % int(self.window)
+        return "windows titled like the program's now: %s; the harness drives %s" % (found, driven)
 
     @property
     def scale(self):
@@ -288,6 +373,7 @@ class Session:
         if failures:
             raise CheckFailed("step %r:\n  %s" % (step, "\n  ".join(failures)))
         print("ok   %-28s %d probes" % (step, len(probes)))
+        self.last_step = step
         return shot
 
     def save_client(self, shot, path):
