@@ -132,10 +132,14 @@ protected:
     }
 };
 
-// Delivers what update() left pending: the top-level window's posted UpdateRequest, which
-// paints the dirty region into the backing store and flushes it.
+// Paints a step at once: the board would wait for the display's next frame, then update()
+// posts the top-level window's UpdateRequest, which paints the dirty region into the backing
+// store and flushes it.
 void flushPaint()
 {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* form = dynamic_cast<window::LessonWindow*>(widget))
+            form->board().flushFrame();
     QCoreApplication::sendPostedEvents();
 }
 

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdint>
@@ -30,6 +31,15 @@ BoardView::BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::functio
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // memo mode needs moves with no button held
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, &BoardView::flushFrame);
+}
+
+qint64 BoardView::frameNanoseconds() const
+{
+    const qreal rate = screen() ? screen()->refreshRate() : 60;
+    return qint64(1e9 / std::clamp(rate > 0 ? rate : 60, qreal(24), qreal(240)));
 }
 
 void BoardView::setScale(qreal scale)
@@ -42,6 +52,25 @@ void BoardView::setScale(qreal scale)
 
 void BoardView::refresh()
 {
+    pending_ = true;
+    if (frameTimer_.isActive())
+        return;
+    // A first change after a quiet spell is painted at once; those that follow it within a
+    // frame wait for the frame's end.
+    const qint64 wait = lastFlush_.isValid() ? frameNanoseconds() - lastFlush_.nsecsElapsed() : 0;
+    if (wait <= 0)
+        flushFrame();
+    else
+        frameTimer_.start(int((wait + 999'999) / 1'000'000));
+}
+
+void BoardView::flushFrame()
+{
+    if (!pending_)
+        return;
+    pending_ = false;
+    frameTimer_.stop();
+    lastFlush_.start();
     // Shapes and the picture tell in board pixels what they cover; the tiles are the widget's.
     DirtyTiles dirty(size(), devicePixelRatioF(), scale_);
     const QRegion pictureDirty = picture_.takeDirty();
@@ -88,6 +117,9 @@ void BoardView::renderUnderlay()
 
 void BoardView::paintEvent(QPaintEvent* event)
 {
+    // A paint that comes before the frame (a grab, an expose) shows the lesson as it is now;
+    // what it does not cover is scheduled by the flush.
+    flushFrame();
     // Drawn again, not resampled, when the scale or the screen's ratio changes.
     picture_.setResolution(scale_ * devicePixelRatioF());
     const bool cached = baked_ < order_.size();

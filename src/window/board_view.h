@@ -5,7 +5,9 @@
 #include "scene/paint_order.h"
 #include "shape_painter.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -22,9 +24,12 @@ public:
     BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::function<void()> afterHandler,
               QWidget* parent);
 
-    // Repaints what the last handler changed: where changed shapes were and are, and what
-    // changed in the picture.
+    // Repaints what the handlers changed since the last frame: where changed shapes were and
+    // are, and what changed in the picture. The lesson has handled every event already; the
+    // paint waits for the display's next frame, so a fast pointer costs one paint a frame.
     void refresh();
+    // Hands what is pending to Qt's repaint now, without waiting for the frame.
+    void flushFrame();
 
     // Board pixels to widget pixels: the window scales its whole content by this.
     qreal scale() const { return scale_; }
@@ -45,6 +50,7 @@ private:
     void paintShapes(QPainter& p, std::size_t first, std::size_t end, std::span<const QRect> rects,
                      const QRectF& area) const;
     void renderUnderlay();
+    qint64 frameNanoseconds() const;
     QRect toBoard(const QRect& widget) const;
 
     lesson::Lesson& lesson_;
@@ -61,6 +67,9 @@ private:
     bool underlayStale_ = false;
     qreal scale_ = 1;
     std::vector<QRect> boardRects_; // scratch of paintEvent
+    bool pending_ = false;  // handlers ran since the last flush
+    QTimer frameTimer_;     // to the next frame, while something is pending
+    QElapsedTimer lastFlush_;
 };
 
 } // namespace window
