@@ -1,12 +1,16 @@
 #include "board_view.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace window {
 
@@ -31,6 +35,10 @@ BoardView::BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::functio
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // memo mode needs moves with no button held
+    wholeLines_.resize(paintedOrder_.size());
+    for (std::size_t i = 0; i < paintedOrder_.size(); ++i)
+        if (const auto* line = std::get_if<const lesson::Line*>(&paintedOrder_[i]))
+            wholeLines_[i] = **line;
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &BoardView::flushFrame);
@@ -78,10 +86,10 @@ void BoardView::flushFrame()
     std::size_t firstChanged = order_.size();
     scene::forEachChange(paintedOrder_, order_, [&](std::size_t i, const auto& before, const auto& after) {
         firstChanged = std::min(firstChanged, i);
-        if (before.visible)
-            shapes_.addDirty(dirty, before);
-        if (after.visible)
-            shapes_.addDirty(dirty, after);
+        if constexpr (std::is_same_v<std::decay_t<decltype(after)>, lesson::Line>)
+            shapes_.addChange(dirty, before, after, wholeLines_[i]);
+        else
+            shapes_.addChange(dirty, before, after);
     });
     painted_ = lesson_.board;
 
@@ -134,8 +142,9 @@ void BoardView::paintEvent(QPaintEvent* event)
     if (qFuzzyCompare(ratio, devicePixelRatioF()))
         ratio = devicePixelRatioF(); // exactly, so each rectangle is a plain copy of device pixels
     const QRegion& region = event->region();
-    for (const QRect& r : region)
-        p.drawImage(QRectF(r), base, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    if (!copyRows(p, base, region, ratio))
+        for (const QRect& r : region)
+            p.drawImage(QRectF(r), base, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 
     // The shapes in board pixels, through the scale.
     boardRects_.clear();
@@ -144,6 +153,32 @@ void BoardView::paintEvent(QPaintEvent* event)
     if (scale_ != 1)
         p.scale(scale_, scale_);
     paintShapes(p, cached ? baked_ : 0, order_.size(), boardRects_, toBoard(event->rect()));
+}
+
+// The painter blends an image through a clip of many rectangles span by span; where the
+// picture's pixels are the device's one for one, its rows are copied straight in instead.
+bool BoardView::copyRows(QPainter& p, const QImage& base, const QRegion& region, qreal ratio)
+{
+    auto* device = dynamic_cast<QImage*>(p.paintEngine()->paintDevice());
+    const QTransform t = p.deviceTransform();
+    const bool samePixels = base.format() == QImage::Format_RGB32 &&
+                            (device && (device->format() == QImage::Format_RGB32 ||
+                                        device->format() == QImage::Format_ARGB32_Premultiplied));
+    const auto whole = [](qreal v) { return v == std::round(v); };
+    if (!samePixels || t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio ||
+        !whole(ratio) || !whole(t.dx()) || !whole(t.dy()))
+        return false;
+    const int n = int(ratio), dx = int(t.dx()), dy = int(t.dy());
+    const QRect deviceBounds = device->rect(), baseBounds = base.rect();
+    uchar* const to = device->bits();
+    const qsizetype toStride = device->bytesPerLine();
+    for (const QRect& r : region) {
+        const QRect from = QRect(r.topLeft() * n, r.size() * n) & baseBounds & deviceBounds.translated(-dx, -dy);
+        for (int y = from.top(); y <= from.bottom(); ++y)
+            std::memcpy(to + (y + dy) * toStride + (from.left() + dx) * 4,
+                        base.constScanLine(y) + from.left() * 4, std::size_t(from.width()) * 4);
+    }
+    return true;
 }
 
 QRect BoardView::toBoard(const QRect& widget) const

@@ -51,6 +51,7 @@ private:
                      const QRectF& area) const;
     void renderUnderlay();
     qint64 frameNanoseconds() const;
+    static bool copyRows(QPainter& p, const QImage& base, const QRegion& region, qreal ratio);
     QRect toBoard(const QRect& widget) const;
 
     lesson::Lesson& lesson_;
@@ -60,6 +61,7 @@ private:
     lesson::Board painted_; // the shapes as last scheduled for painting
     std::vector<ShapeRef> order_;        // lesson_.board's shapes, bottom to top
     std::vector<ShapeRef> paintedOrder_; // painted_'s, in the same order
+    std::vector<lesson::Line> wholeLines_; // by place in the order: each line as last painted whole
     // While something is dragged, the picture with the shapes below the first one that moves
     // is kept here, so each step paints only what moves over it.
     QImage underlay_;
