@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace window {
 
@@ -74,11 +75,19 @@ void BoardView::refresh()
 
 void BoardView::flushFrame()
 {
+    takeChanges();
+    if (owed_.isEmpty())
+        return;
+    frameTimer_.stop();
+    lastFlush_.start();
+    update(std::exchange(owed_, QRegion()));
+}
+
+void BoardView::takeChanges()
+{
     if (!pending_)
         return;
     pending_ = false;
-    frameTimer_.stop();
-    lastFlush_.start();
     // Shapes and the picture tell in board pixels what they cover; the tiles are the widget's.
     DirtyTiles dirty(size(), devicePixelRatioF(), scale_);
     const QRegion pictureDirty = picture_.takeDirty();
@@ -99,8 +108,8 @@ void BoardView::flushFrame()
         underlayStale_ = baked < order_.size();
     baked_ = baked;
 
-    if (const QRegion region = dirty.region(); !region.isEmpty())
-        update(region);
+    if (QRegion region = dirty.region(); !region.isEmpty())
+        owed_ = owed_.isEmpty() ? std::move(region) : owed_.united(region);
 }
 
 void BoardView::paintShapes(QPainter& p, std::size_t first, std::size_t end, std::span<const QRect> rects,
@@ -125,9 +134,10 @@ void BoardView::renderUnderlay()
 
 void BoardView::paintEvent(QPaintEvent* event)
 {
-    // A paint that comes before the frame (a grab, an expose) shows the lesson as it is now;
-    // what it does not cover is scheduled by the flush.
-    flushFrame();
+    // A paint shows the lesson as it is now, also one that comes before the frame (a grab, an
+    // expose, or a move handled between the frame's update and its paint); what it does not
+    // cover waits for the next frame.
+    takeChanges();
     // Drawn again, not resampled, when the scale or the screen's ratio changes.
     picture_.setResolution(scale_ * devicePixelRatioF());
     const bool cached = baked_ < order_.size();

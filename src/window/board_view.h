@@ -51,6 +51,8 @@ private:
                      const QRectF& area) const;
     void renderUnderlay();
     qint64 frameNanoseconds() const;
+    // Compares the board with what was last taken and marks what changed as owed.
+    void takeChanges();
     static bool copyRows(QPainter& p, const QImage& base, const QRegion& region, qreal ratio);
     QRect toBoard(const QRect& widget) const;
 
@@ -69,7 +71,8 @@ private:
     bool underlayStale_ = false;
     qreal scale_ = 1;
     std::vector<QRect> boardRects_; // scratch of paintEvent
-    bool pending_ = false;  // handlers ran since the last flush
+    bool pending_ = false;  // handlers ran since the changes were last taken
+    QRegion owed_;          // taken, not yet handed to Qt's repaint
     QTimer frameTimer_;     // to the next frame, while something is pending
     QElapsedTimer lastFlush_;
 };
