@@ -108,7 +108,15 @@ void BoardView::takeChanges()
         underlayStale_ = baked < order_.size();
     baked_ = baked;
 
-    if (QRegion region = dirty.region(); !region.isEmpty())
+    QRegion region = dirty.region();
+    // A drag or a pen stroke repaints strips, cutting lines where they cross them; when it
+    // ends, the board is painted whole once, so that at rest it is what a fresh paint of it
+    // gives, to the pixel.
+    const bool dragging = lesson_.state.drag != lesson::Drag::None || lesson_.state.penDown;
+    if (dragged_ && !dragging)
+        region = rect();
+    dragged_ = dragging;
+    if (!region.isEmpty())
         owed_ = owed_.isEmpty() ? std::move(region) : owed_.united(region);
 }
 

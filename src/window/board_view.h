@@ -73,6 +73,7 @@ private:
     std::vector<QRect> boardRects_; // scratch of paintEvent
     bool pending_ = false;  // handlers ran since the changes were last taken
     QRegion owed_;          // taken, not yet handed to Qt's repaint
+    bool dragged_ = false;  // a drag was going on when the changes were last taken
     QTimer frameTimer_;     // to the next frame, while something is pending
     QElapsedTimer lastFlush_;
 };

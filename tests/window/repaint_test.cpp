@@ -39,13 +39,14 @@ QImage paintedWhole(Screen& screen)
     return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Pixels that differ by more than antialiasing's rounding.
-int differingPixels(const QImage& a, const QImage& b, QPoint* first)
+// Pixels that differ by more than the tolerance: while a drag is held, antialiasing's
+// rounding where the strips cut the lines.
+int differingPixels(const QImage& a, const QImage& b, QPoint* first, int tolerance = 24)
 {
     int count = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (!fixture::near(a.pixelColor(x, y), b.pixelColor(x, y), 24) && count++ == 0)
+            if (!fixture::near(a.pixelColor(x, y), b.pixelColor(x, y), tolerance) && count++ == 0)
                 *first = {x, y};
     return count;
 }
@@ -104,7 +105,8 @@ private slots:
                                            .arg(held).arg(first.x()).arg(first.y())));
 
         screen.release(grip + step * steps);
-        const int released = differingPixels(shownBoard(screen), paintedWhole(screen), &first);
+        // At rest, the very pixels of a whole paint.
+        const int released = differingPixels(shownBoard(screen), paintedWhole(screen), &first, 0);
         QVERIFY2(released == 0, qPrintable(QStringLiteral("%1 pixels differ after the release, first at (%2, %3)")
                                                .arg(released).arg(first.x()).arg(first.y())));
     }
