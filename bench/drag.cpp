@@ -116,6 +116,7 @@ public:
     long paints = 0;
     long wholePaints = 0; // of the whole view at once
     double area = 0;      // logical pixels
+    long rects = 0;       // the X server takes one put per rectangle
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -125,6 +126,7 @@ protected:
             const QRegion& region = static_cast<QPaintEvent*>(event)->region();
             for (const QRect& r : region)
                 area += double(r.width()) * r.height();
+            rects += region.rectCount();
             if (region.contains(static_cast<QWidget*>(watched)->rect()))
                 ++wholePaints;
         }
@@ -132,10 +134,14 @@ protected:
     }
 };
 
-// Delivers what update() left pending: the top-level window's posted UpdateRequest, which
-// paints the dirty region into the backing store and flushes it.
+// Paints a step at once: the board would wait for the display's next frame, then update()
+// posts the top-level window's UpdateRequest, which paints the dirty region into the backing
+// store and flushes it.
 void flushPaint()
 {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* form = dynamic_cast<window::LessonWindow*>(widget))
+            form->board().flushFrame();
     QCoreApplication::sendPostedEvents();
 }
 
@@ -221,8 +227,9 @@ QString frameName(const char* benchmark)
     return name + QStringLiteral("_x%1").arg(qApp->devicePixelRatio());
 }
 
-void reportPaints(benchmark::State& state, const PaintCounter& counter, long paints0, double area0)
+void reportPaints(benchmark::State& state, const PaintCounter& counter, long paints0, double area0, long rects0)
 {
+    state.counters["rects"] = benchmark::Counter(double(counter.rects - rects0), benchmark::Counter::kAvgIterations);
     state.counters["paints"] = benchmark::Counter(double(counter.paints - paints0), benchmark::Counter::kAvgIterations);
     state.counters["kpx"] = benchmark::Counter((counter.area - area0) / 1000, benchmark::Counter::kAvgIterations);
 }
@@ -268,13 +275,14 @@ void BM_DragToPixels(benchmark::State& state, const char* name, Shown shown, Rep
 
     const long paints0 = w.counter().paints;
     const double area0 = w.counter().area;
+    const long rects0 = w.counter().rects;
     for (auto _ : state) {
         w.move({kGrabX, sweep.next()});
         if (repaint == Repaint::WholeBoard)
             w.view().update();
         flushPaint();
     }
-    reportPaints(state, w.counter(), paints0, area0);
+    reportPaints(state, w.counter(), paints0, area0, rects0);
     w.send(QEvent::MouseButtonRelease, {kGrabX, de.y1}, Qt::LeftButton, Qt::NoButton);
 }
 
@@ -309,11 +317,12 @@ void BM_MemoStrokeToPixels(benchmark::State& state, const char* name)
 
     const long paints0 = w.counter().paints;
     const double area0 = w.counter().area;
+    const long rects0 = w.counter().rects;
     for (auto _ : state) {
         w.move(nextPoint());
         flushPaint();
     }
-    reportPaints(state, w.counter(), paints0, area0);
+    reportPaints(state, w.counter(), paints0, area0, rects0);
     w.send(QEvent::MouseButtonRelease, nextPoint(), Qt::LeftButton, Qt::NoButton);
     w.saveFrame(frameName(name) + QStringLiteral("_end"));
 }

@@ -1,11 +1,17 @@
 #include "board_view.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace window {
 
@@ -30,6 +36,19 @@ BoardView::BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::functio
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // memo mode needs moves with no button held
+    wholeLines_.resize(paintedOrder_.size());
+    for (std::size_t i = 0; i < paintedOrder_.size(); ++i)
+        if (const auto* line = std::get_if<const lesson::Line*>(&paintedOrder_[i]))
+            wholeLines_[i] = **line;
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, &BoardView::flushFrame);
+}
+
+qint64 BoardView::frameNanoseconds() const
+{
+    const qreal rate = screen() ? screen()->refreshRate() : 60;
+    return qint64(1e9 / std::clamp(rate > 0 ? rate : 60, qreal(24), qreal(240)));
 }
 
 void BoardView::setScale(qreal scale)
@@ -42,6 +61,33 @@ void BoardView::setScale(qreal scale)
 
 void BoardView::refresh()
 {
+    pending_ = true;
+    if (frameTimer_.isActive())
+        return;
+    // A first change after a quiet spell is painted at once; those that follow it within a
+    // frame wait for the frame's end.
+    const qint64 wait = lastFlush_.isValid() ? frameNanoseconds() - lastFlush_.nsecsElapsed() : 0;
+    if (wait <= 0)
+        flushFrame();
+    else
+        frameTimer_.start(int((wait + 999'999) / 1'000'000));
+}
+
+void BoardView::flushFrame()
+{
+    takeChanges();
+    if (owed_.isEmpty())
+        return;
+    frameTimer_.stop();
+    lastFlush_.start();
+    update(std::exchange(owed_, QRegion()));
+}
+
+void BoardView::takeChanges()
+{
+    if (!pending_)
+        return;
+    pending_ = false;
     // Shapes and the picture tell in board pixels what they cover; the tiles are the widget's.
     DirtyTiles dirty(size(), devicePixelRatioF(), scale_);
     const QRegion pictureDirty = picture_.takeDirty();
@@ -49,10 +95,10 @@ void BoardView::refresh()
     std::size_t firstChanged = order_.size();
     scene::forEachChange(paintedOrder_, order_, [&](std::size_t i, const auto& before, const auto& after) {
         firstChanged = std::min(firstChanged, i);
-        if (before.visible)
-            shapes_.addDirty(dirty, before);
-        if (after.visible)
-            shapes_.addDirty(dirty, after);
+        if constexpr (std::is_same_v<std::decay_t<decltype(after)>, lesson::Line>)
+            shapes_.addChange(dirty, before, after, wholeLines_[i]);
+        else
+            shapes_.addChange(dirty, before, after);
     });
     painted_ = lesson_.board;
 
@@ -62,8 +108,16 @@ void BoardView::refresh()
         underlayStale_ = baked < order_.size();
     baked_ = baked;
 
-    if (const QRegion region = dirty.region(); !region.isEmpty())
-        update(region);
+    QRegion region = dirty.region();
+    // A drag or a pen stroke repaints strips, cutting lines where they cross them; when it
+    // ends, the board is painted whole once, so that at rest it is what a fresh paint of it
+    // gives, to the pixel.
+    const bool dragging = lesson_.state.drag != lesson::Drag::None || lesson_.state.penDown;
+    if (dragged_ && !dragging)
+        region = rect();
+    dragged_ = dragging;
+    if (!region.isEmpty())
+        owed_ = owed_.isEmpty() ? std::move(region) : owed_.united(region);
 }
 
 void BoardView::paintShapes(QPainter& p, std::size_t first, std::size_t end, std::span<const QRect> rects,
@@ -88,6 +142,10 @@ void BoardView::renderUnderlay()
 
 void BoardView::paintEvent(QPaintEvent* event)
 {
+    // A paint shows the lesson as it is now, also one that comes before the frame (a grab, an
+    // expose, or a move handled between the frame's update and its paint); what it does not
+    // cover waits for the next frame.
+    takeChanges();
     // Drawn again, not resampled, when the scale or the screen's ratio changes.
     picture_.setResolution(scale_ * devicePixelRatioF());
     const bool cached = baked_ < order_.size();
@@ -102,8 +160,9 @@ void BoardView::paintEvent(QPaintEvent* event)
     if (qFuzzyCompare(ratio, devicePixelRatioF()))
         ratio = devicePixelRatioF(); // exactly, so each rectangle is a plain copy of device pixels
     const QRegion& region = event->region();
-    for (const QRect& r : region)
-        p.drawImage(QRectF(r), base, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    if (!copyRows(p, base, region, ratio))
+        for (const QRect& r : region)
+            p.drawImage(QRectF(r), base, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 
     // The shapes in board pixels, through the scale.
     boardRects_.clear();
@@ -112,6 +171,32 @@ void BoardView::paintEvent(QPaintEvent* event)
     if (scale_ != 1)
         p.scale(scale_, scale_);
     paintShapes(p, cached ? baked_ : 0, order_.size(), boardRects_, toBoard(event->rect()));
+}
+
+// The painter blends an image through a clip of many rectangles span by span; where the
+// picture's pixels are the device's one for one, its rows are copied straight in instead.
+bool BoardView::copyRows(QPainter& p, const QImage& base, const QRegion& region, qreal ratio)
+{
+    auto* device = dynamic_cast<QImage*>(p.paintEngine()->paintDevice());
+    const QTransform t = p.deviceTransform();
+    const bool samePixels = base.format() == QImage::Format_RGB32 &&
+                            (device && (device->format() == QImage::Format_RGB32 ||
+                                        device->format() == QImage::Format_ARGB32_Premultiplied));
+    const auto whole = [](qreal v) { return v == std::round(v); };
+    if (!samePixels || t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio ||
+        !whole(ratio) || !whole(t.dx()) || !whole(t.dy()))
+        return false;
+    const int n = int(ratio), dx = int(t.dx()), dy = int(t.dy());
+    const QRect deviceBounds = device->rect(), baseBounds = base.rect();
+    uchar* const to = device->bits();
+    const qsizetype toStride = device->bytesPerLine();
+    for (const QRect& r : region) {
+        const QRect from = QRect(r.topLeft() * n, r.size() * n) & baseBounds & deviceBounds.translated(-dx, -dy);
+        for (int y = from.top(); y <= from.bottom(); ++y)
+            std::memcpy(to + (y + dy) * toStride + (from.left() + dx) * 4,
+                        base.constScanLine(y) + from.left() * 4, std::size_t(from.width()) * 4);
+    }
+    return true;
 }
 
 QRect BoardView::toBoard(const QRect& widget) const

@@ -5,7 +5,9 @@
 #include "scene/paint_order.h"
 #include "shape_painter.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -22,9 +24,12 @@ public:
     BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::function<void()> afterHandler,
               QWidget* parent);
 
-    // Repaints what the last handler changed: where changed shapes were and are, and what
-    // changed in the picture.
+    // Repaints what the handlers changed since the last frame: where changed shapes were and
+    // are, and what changed in the picture. The lesson has handled every event already; the
+    // paint waits for the display's next frame, so a fast pointer costs one paint a frame.
     void refresh();
+    // Hands what is pending to Qt's repaint now, without waiting for the frame.
+    void flushFrame();
 
     // Board pixels to widget pixels: the window scales its whole content by this.
     qreal scale() const { return scale_; }
@@ -45,6 +50,10 @@ private:
     void paintShapes(QPainter& p, std::size_t first, std::size_t end, std::span<const QRect> rects,
                      const QRectF& area) const;
     void renderUnderlay();
+    qint64 frameNanoseconds() const;
+    // Compares the board with what was last taken and marks what changed as owed.
+    void takeChanges();
+    static bool copyRows(QPainter& p, const QImage& base, const QRegion& region, qreal ratio);
     QRect toBoard(const QRect& widget) const;
 
     lesson::Lesson& lesson_;
@@ -54,6 +63,7 @@ private:
     lesson::Board painted_; // the shapes as last scheduled for painting
     std::vector<ShapeRef> order_;        // lesson_.board's shapes, bottom to top
     std::vector<ShapeRef> paintedOrder_; // painted_'s, in the same order
+    std::vector<lesson::Line> wholeLines_; // by place in the order: each line as last painted whole
     // While something is dragged, the picture with the shapes below the first one that moves
     // is kept here, so each step paints only what moves over it.
     QImage underlay_;
@@ -61,6 +71,11 @@ private:
     bool underlayStale_ = false;
     qreal scale_ = 1;
     std::vector<QRect> boardRects_; // scratch of paintEvent
+    bool pending_ = false;  // handlers ran since the changes were last taken
+    QRegion owed_;          // taken, not yet handed to Qt's repaint
+    bool dragged_ = false;  // a drag was going on when the changes were last taken
+    QTimer frameTimer_;     // to the next frame, while something is pending
+    QElapsedTimer lastFlush_;
 };
 
 } // namespace window

@@ -28,6 +28,9 @@ void prepareApplication()
     for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
         palette.setColor(QPalette::Disabled, role, kDisabledCaption);
     QApplication::setPalette(palette);
+    // Every pointer move reaches the lesson, however fast the pointer: a memo stroke keeps
+    // each point. The board paints once a frame whatever the rate (BoardView::refresh).
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QFont::insertSubstitutions(gothicFamily(), {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
                                                 QStringLiteral("Noto Sans CJK JP")});
 }

@@ -112,6 +112,59 @@ void ShapePainter::addDirty(DirtyTiles& dirty, const lesson::Label& label) const
     dirty.add(bounds(label));
 }
 
+namespace {
+
+// Whether `after` covers the same infinite line as `before`, its ends moved along it.
+bool slidAlong(const lesson::Line& before, const lesson::Line& after)
+{
+    if (!before.visible || !after.visible || before.style != lesson::BorderStyle::Solid ||
+        after.style != before.style || after.width != before.width || after.colour != before.colour)
+        return false;
+    const QPointF a(before.x1, before.y1), d = QPointF(before.x2, before.y2) - a;
+    const double length = std::hypot(d.x(), d.y());
+    if (!(length > 1))
+        return false;
+    // Within a hundredth of a pixel: the same antialiased pixels.
+    const auto off = [&](double x, double y) { return std::abs((x - a.x()) * d.y() - (y - a.y()) * d.x()) / length; };
+    return off(after.x1, after.y1) < 0.01 && off(after.x2, after.y2) < 0.01;
+}
+
+} // namespace
+
+void ShapePainter::addChange(DirtyTiles& dirty, const lesson::Line& before, const lesson::Line& after,
+                             lesson::Line& whole) const
+{
+    // Measured from the whole line, not the last step: the lesson's points are rounded, so
+    // step after step a line may turn a little, and the pixels left standing are the whole's.
+    if (!slidAlong(whole, before) || !slidAlong(whole, after)) {
+        if (before.visible)
+            addDirty(dirty, before);
+        if (after.visible)
+            addDirty(dirty, after);
+        whole = after;
+        return;
+    }
+    // What lies between an end's old and new place, with the pen's reach round it (the cut
+    // end's corners and a round end's disc among it).
+    lesson::Line swept = after;
+    if (before.x1 != after.x1 || before.y1 != after.y1) {
+        swept.x1 = before.x1, swept.y1 = before.y1, swept.x2 = after.x1, swept.y2 = after.y1;
+        addDirty(dirty, swept);
+    }
+    if (before.x2 != after.x2 || before.y2 != after.y2) {
+        swept.x1 = before.x2, swept.y1 = before.y2, swept.x2 = after.x2, swept.y2 = after.y2;
+        addDirty(dirty, swept);
+    }
+}
+
+void ShapePainter::addChange(DirtyTiles& dirty, const lesson::Label& before, const lesson::Label& after) const
+{
+    if (before.visible)
+        addDirty(dirty, before);
+    if (after.visible)
+        addDirty(dirty, after);
+}
+
 void ShapePainter::paint(QPainter& p, const lesson::Line& line, std::span<const QRect> area) const
 {
     const QColor colour = toQColor(line.colour);

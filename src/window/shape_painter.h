@@ -29,6 +29,12 @@ public:
     // Marks what the shape covers, along its length for a line.
     void addDirty(DirtyTiles& dirty, const lesson::Line& line) const;
     void addDirty(DirtyTiles& dirty, const lesson::Label& label) const;
+    // Marks what changed between two looks of a shape. A solid line that only slid or
+    // stretched along itself (D moving along AB lengthens AD and shortens DB) marks the
+    // stretches its ends swept, as long as it stays on `whole`, the line as last painted
+    // whole; else it marks all of both and becomes the new `whole`.
+    void addChange(DirtyTiles& dirty, const lesson::Line& before, const lesson::Line& after, lesson::Line& whole) const;
+    void addChange(DirtyTiles& dirty, const lesson::Label& before, const lesson::Label& after) const;
 
     void paint(QPainter& p, const lesson::Line& line, std::span<const QRect> area) const;
     void paint(QPainter& p, const lesson::Label& label, std::span<const QRect> area) const;

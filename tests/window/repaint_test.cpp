@@ -12,10 +12,17 @@ namespace {
 
 using fixture::Screen;
 
+// Paints what the board has pending, as the display's next frame would.
+void paintFrame(Screen& screen)
+{
+    screen.form.board().flushFrame();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 // The board as the screen shows it: what the incremental repaints have left there.
 QImage shownBoard(Screen& screen)
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    paintFrame(screen);
     const QImage window = screen.form.screen()->grabWindow(screen.form.winId()).toImage();
     const QRect board(screen.boardWidget()->mapTo(&screen.form, QPoint(0, 0)), screen.boardWidget()->size());
     return window.copy(board).convertToFormat(QImage::Format_RGB32);
@@ -32,13 +39,14 @@ QImage paintedWhole(Screen& screen)
     return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Pixels that differ by more than antialiasing's rounding.
-int differingPixels(const QImage& a, const QImage& b, QPoint* first)
+// Pixels that differ by more than the tolerance: while a drag is held, antialiasing's
+// rounding where the strips cut the lines.
+int differingPixels(const QImage& a, const QImage& b, QPoint* first, int tolerance = 24)
 {
     int count = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (!fixture::near(a.pixelColor(x, y), b.pixelColor(x, y), 24) && count++ == 0)
+            if (!fixture::near(a.pixelColor(x, y), b.pixelColor(x, y), tolerance) && count++ == 0)
                 *first = {x, y};
     return count;
 }
@@ -60,14 +68,18 @@ private slots:
         QTest::addColumn<Grip>("grip");
         QTest::addColumn<QPoint>("step");
         QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("stepsPerFrame"); // moves the lesson handles before a paint
         const Scene everything = [](Screen& s) {
             s.clickAll({"segmentButton", "wholeLengthsBox", "partLengthsBox", "constructFButton", "constructGButton", "hint1Button", "hint2Button", "hint3Button"});
         };
-        QTest::newRow("DE alone, down") << Scene([](Screen& s) { s.click("segmentButton"); }) << Grip(400, 442) << QPoint(1, 3) << 40;
-        QTest::newRow("everything, down past BC") << everything << Grip(400, 442) << QPoint(2, 4) << 45;
-        QTest::newRow("everything, up past A") << everything << Grip(400, 450) << QPoint(-1, -5) << 70;
+        QTest::newRow("DE alone, down") << Scene([](Screen& s) { s.click("segmentButton"); }) << Grip(400, 442) << QPoint(1, 3) << 40 << 1;
+        QTest::newRow("everything, down past BC") << everything << Grip(400, 442) << QPoint(2, 4) << 45 << 1;
+        QTest::newRow("everything, up past A") << everything << Grip(400, 450) << QPoint(-1, -5) << 70 << 1;
+        QTest::newRow("everything, a fast pointer") << everything << Grip(400, 450) << QPoint(1, -3) << 70 << 7;
         QTest::newRow("DBF copy onto ADE") << Scene([](Screen& s) { s.clickAll({"segmentButton", "constructFButton", "partLengthsBox"}); })
-                                           << Grip(250, 500) << QPoint(6, -6) << 40;
+                                           << Grip(250, 500) << QPoint(6, -6) << 40 << 1;
+        QTest::newRow("DBF copy, a fast pointer") << Scene([](Screen& s) { s.clickAll({"segmentButton", "constructFButton", "partLengthsBox"}); })
+                                                  << Grip(250, 500) << QPoint(3, -3) << 80 << 6;
     }
 
     void dragMatchesWholePaint()
@@ -76,6 +88,7 @@ private slots:
         QFETCH(Grip, grip);
         QFETCH(QPoint, step);
         QFETCH(int, steps);
+        QFETCH(int, stepsPerFrame);
         Screen screen;
         QVERIFY(screen.exposed);
         scene(screen);
@@ -83,7 +96,8 @@ private slots:
         QVERIFY(screen.lesson().state.drag != lesson::Drag::None);
         for (int i = 1; i <= steps; ++i) {
             screen.move(grip + step * i);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            if (i % stepsPerFrame == 0)
+                paintFrame(screen);
         }
         QPoint first;
         const int held = differingPixels(shownBoard(screen), paintedWhole(screen), &first);
@@ -91,7 +105,8 @@ private slots:
                                            .arg(held).arg(first.x()).arg(first.y())));
 
         screen.release(grip + step * steps);
-        const int released = differingPixels(shownBoard(screen), paintedWhole(screen), &first);
+        // At rest, the very pixels of a whole paint.
+        const int released = differingPixels(shownBoard(screen), paintedWhole(screen), &first, 0);
         QVERIFY2(released == 0, qPrintable(QStringLiteral("%1 pixels differ after the release, first at (%2, %3)")
                                                .arg(released).arg(first.x()).arg(first.y())));
     }
