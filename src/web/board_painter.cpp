@@ -80,8 +80,8 @@ const std::string& BoardPainter::fontOf(const lesson::FontSpec* font)
 {
     auto it = fonts_.find(font);
     if (it == fonts_.end()) {
-        const lesson::FontSpec spec = font ? *font : lesson::FontSpec{};
-        it = fonts_.emplace(font, cssFont(spec, spec.pixelSize())).first;
+        const lesson::FontSpec face = font ? *font : lesson::FontSpec{};
+        it = fonts_.emplace(font, cssFont(face, face.pixelSize())).first;
     }
     return it->second;
 }

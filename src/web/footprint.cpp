@@ -1,5 +1,7 @@
 #include "footprint.h"
 
+#include "scene/clip.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -13,29 +15,12 @@ bool boxesMeet(const Footprint& a, const Footprint& b)
     return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
 }
 
-// Whether segment s crosses box b grown by s's reach (Liang-Barsky).
+// Whether segment s crosses box b grown by s's reach.
 bool segmentMeetsBox(const Footprint& s, const Footprint& b)
 {
-    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {s.x1 - (b.x1 - s.reach), (b.x2 + s.reach) - s.x1, s.y1 - (b.y1 - s.reach),
-                         (b.y2 + s.reach) - s.y1};
-    double t0 = 0, t1 = 1;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
+    double t0, t1;
+    return scene::clipSegment(s.x1, s.y1, s.x2 - s.x1, s.y2 - s.y1, b.x1 - s.reach, b.y1 - s.reach, b.x2 + s.reach,
+                              b.y2 + s.reach, t0, t1);
 }
 
 double pointToSegment(double px, double py, const Footprint& s)

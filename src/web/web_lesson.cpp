@@ -1,5 +1,7 @@
 #include "web_lesson.h"
 
+#include "scene/click_handlers.h"
+
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -67,26 +69,6 @@ lesson::Button lessonButton(int button)
 {
     return button == 0 ? lesson::Button::Left : button == 2 ? lesson::Button::Right : lesson::Button::Other;
 }
-
-using Click = void (lesson::Lesson::*)();
-struct NamedClick {
-    std::string_view name;
-    Click click;
-};
-constexpr NamedClick clicks[] = {
-    {"resetButton", &lesson::Lesson::onReset},
-    {"memoButton", &lesson::Lesson::onMemo},
-    {"segmentButton", &lesson::Lesson::onSegment},
-    {"wholeLengthsBox", &lesson::Lesson::onWholeLengths},
-    {"partLengthsBox", &lesson::Lesson::onPartLengths},
-    {"hint1Button", &lesson::Lesson::onHint1},
-    {"hint2Button", &lesson::Lesson::onHint2},
-    {"hint3Button", &lesson::Lesson::onHint3},
-    {"constructFButton", &lesson::Lesson::onConstructF},
-    {"constructGButton", &lesson::Lesson::onConstructG},
-    {"eraseDbfCopyButton", &lesson::Lesson::onEraseDbfCopy},
-    {"eraseDbgCopyButton", &lesson::Lesson::onEraseDbgCopy},
-};
 
 } // namespace
 
@@ -212,11 +194,9 @@ void WebLesson::wire(const Bound& b)
         });
         return;
     }
-    for (const NamedClick& n : clicks) {
-        if (n.name != c.name)
-            continue;
+    if (const scene::Click click = scene::clickHandler(c.name)) {
         events.listen(b.input, "click", [this, input = b.input, state = b.state, box = c.kind == Kind::CheckBox,
-                                         click = n.click](val) {
+                                         click](val) {
             run([&] {
                 if (box)
                     state->checked = input["checked"].as<bool>();
@@ -295,7 +275,7 @@ template <class Handler>
 void WebLesson::run(Handler handler)
 {
     endBoardDrag();
-    handler();
+    lesson_.activate(handler);
     sync();
     requestPaint();
 }

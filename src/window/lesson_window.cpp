@@ -1,6 +1,7 @@
 #include "lesson_window.h"
 
 #include "lesson/layout.h"
+#include "scene/click_handlers.h"
 #include "qt_lesson.h"
 
 #include <QApplication>
@@ -183,25 +184,6 @@ void LessonWindow::build()
 void LessonWindow::wire(QAbstractButton* button, std::string_view name, int index)
 {
     auto& l = lesson_;
-    using Click = void (lesson::Lesson::*)();
-    struct Named {
-        std::string_view name;
-        Click click;
-    };
-    static constexpr Named clicks[] = {
-        {"resetButton", &lesson::Lesson::onReset},
-        {"memoButton", &lesson::Lesson::onMemo},
-        {"segmentButton", &lesson::Lesson::onSegment},
-        {"wholeLengthsBox", &lesson::Lesson::onWholeLengths},
-        {"partLengthsBox", &lesson::Lesson::onPartLengths},
-        {"hint1Button", &lesson::Lesson::onHint1},
-        {"hint2Button", &lesson::Lesson::onHint2},
-        {"hint3Button", &lesson::Lesson::onHint3},
-        {"constructFButton", &lesson::Lesson::onConstructF},
-        {"constructGButton", &lesson::Lesson::onConstructG},
-        {"eraseDbfCopyButton", &lesson::Lesson::onEraseDbfCopy},
-        {"eraseDbgCopyButton", &lesson::Lesson::onEraseDbgCopy},
-    };
     if (name == "quitButton") {
         // Ends the program at once: nothing is saved and no other handler runs.
         QObject::connect(button, &QAbstractButton::clicked, this, [] { QCoreApplication::exit(0); });
@@ -218,14 +200,12 @@ void LessonWindow::wire(QAbstractButton* button, std::string_view name, int inde
         });
         return;
     }
-    for (const Named& n : clicks) {
-        if (n.name != name)
-            continue;
+    if (const scene::Click click = scene::clickHandler(name)) {
         lesson::Control* state = l.controls.find(name, index);
         const bool isCheckBox = qobject_cast<QCheckBox*>(button) != nullptr;
         // clicked, not toggled: only the user's toggle runs the handler.
         QObject::connect(button, &QAbstractButton::clicked, this,
-                         [this, &l, state, isCheckBox, click = n.click](bool checked) {
+                         [this, &l, state, isCheckBox, click](bool checked) {
                              run([&l, state, isCheckBox, click, checked] {
                                  l.activate([&] {
                                      if (isCheckBox)

@@ -1,6 +1,7 @@
 #include "shape_painter.h"
 
 #include "qt_lesson.h"
+#include "scene/clip.h"
 #include "scene/text_anchor.h"
 
 #include <QPainter>
@@ -15,30 +16,6 @@ namespace {
 qreal reachOf(const lesson::Line& line)
 {
     return line.width / 2.0 + 2;
-}
-
-// The stretch [t0, t1] of segment a + t d, 0 <= t <= 1, inside r (Liang-Barsky).
-bool clipToRect(QPointF a, QPointF d, const QRectF& r, double& t0, double& t1)
-{
-    t0 = 0;
-    t1 = 1;
-    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -182,7 +159,8 @@ void ShapePainter::paint(QPainter& p, const lesson::Line& line, std::span<const 
     stretches.clear();
     for (const QRect& r : area) {
         double t0, t1;
-        if (box.intersects(r) && clipToRect(a, b - a, QRectF(r).adjusted(-reach, -reach, reach, reach), t0, t1))
+        if (box.intersects(r) && scene::clipSegment(a.x(), a.y(), b.x() - a.x(), b.y() - a.y(), r.left() - reach, r.top() - reach,
+                                                       r.left() + r.width() + reach, r.top() + r.height() + reach, t0, t1))
             stretches.emplace_back(t0, t1);
     }
     if (stretches.empty())
