@@ -132,7 +132,7 @@ try {
     await page.mouse.up();
     const frames = await page.evaluate(() => window.lessonModule.framesPainted());
     console.log(`\n== drag DE with everything shown, device pixel ratio ${ratio} (${moves} moves, ${frames} frames painted, ` +
-                `${stats.underlayBuilds} underlays, ${stats.shapesAbove} shapes drawn above it in the last)`);
+                `${stats.underlayBuilds} underlays, ${stats.overlayBuilds} overlays, ${stats.shapesAbove} shapes drawn between them in the last)`);
     console.log(`  script per move ${fmt(dragging.script - idle.script, 3)} ms   (all script ${fmt(dragging.script, 3)}, of it idle loop ${fmt(idle.script, 3)})   (goal ${ratio === 1 ? '0.3' : '0.6'} ms)`);
     console.log(`  the program's own, per move: pointer handler ${fmt(dragging.handler, 3)} ms, painting ${fmt(dragging.frames - idle.frames, 3)} ms`);
     await context.close();

@@ -16,7 +16,8 @@ std::string cssFont(const lesson::FontSpec& font, double pixels)
 BoardPainter::BoardPainter(emscripten::val canvas, emscripten::val underlay, emscripten::val overlay,
                            const lesson::Board& board, const lesson::Board& previous)
     : ctx_(std::move(canvas)), underlay_(std::move(underlay)), overlay_(std::move(overlay)), order_(scene::paintOrder(board)),
-      previousOrder_(scene::paintOrder(previous)), want_(order_.size()), have_(order_.size()), mayUnder_(order_.size()), mayOver_(order_.size()), sprites_(order_.size())
+      previousOrder_(scene::paintOrder(previous)), have_(order_.size()), footprints_(order_.size()),
+      visible_(order_.size()), moving_(order_.size()), sprites_(order_.size())
 {
     resetSprites();
 }
@@ -99,87 +100,140 @@ Footprint BoardPainter::bounds(const lesson::Label& label)
                           left + std::max(m.width, m.inkRight) + 2, label.top + std::max(m.height, m.inkBottom) + 2);
 }
 
+namespace {
+
+// A moving shape is kept off the layers as far as it may move in the next frames, so that a
+// drag does not draw them afresh at every step.
+constexpr double kMovingReach = 24;
+// Drawing the underlay and the overlay afresh costs about as much as this many shapes drawn
+// between them; still shapes left there longer than that are put back in a layer.
+constexpr int kRestackWorth = 400;
+
+} // namespace
+
+bool BoardPainter::near(std::size_t k, std::size_t i) const
+{
+    return meet(moving_[k] ? grown(footprints_[k], kMovingReach) : footprints_[k], footprints_[i]);
+}
+
+// A still shape goes in the underlay if every shape below it that it meets is there too, so
+// that whatever is drawn above the underlay lies above it in the order as well.
+void BoardPainter::restackUnder()
+{
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (have_[i] == kOver || !visible_[i] || moving_[i])
+            continue;
+        bool free = true;
+        for (std::size_t k = 0; free && k < i; ++k)
+            free = !visible_[k] || have_[k] == kUnder || !near(k, i);
+        if (free)
+            have_[i] = kUnder;
+    }
+}
+
+// And in the overlay if every shape above it that it meets is there too.
+void BoardPainter::restackOver()
+{
+    for (std::size_t i = order_.size(); i-- > 0;) {
+        if (have_[i] == kUnder || !visible_[i] || moving_[i])
+            continue;
+        bool free = true;
+        for (std::size_t k = i + 1; free && k < order_.size(); ++k)
+            free = !visible_[k] || have_[k] == kOver || !near(k, i);
+        if (free)
+            have_[i] = kOver;
+    }
+}
+
 void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
 {
-    // Which shapes changed since the last frame, and where they were and are.
-    changed_.clear();
-    changedAt_.clear();
-    scene::forEachChange(previousOrder_, order_, [&](std::size_t i, const auto& before, const auto& now) {
-        if (before.visible) {
-            changed_.push_back(bounds(before));
-            changedAt_.push_back(i);
-        }
-        if (now.visible) {
-            changed_.push_back(bounds(now));
-            changedAt_.push_back(i);
-        }
+    const std::size_t n = order_.size();
+    if (!footprintsKnown_) {
+        for (std::size_t i = 0; i < n; ++i)
+            std::visit([&](const auto* shape) {
+                footprints_[i] = bounds(*shape);
+                visible_[i] = shape->visible;
+            }, order_[i]);
+        footprintsKnown_ = true;
+    }
+    bool underStale = !layersValid_ || pictureChanged, overStale = !layersValid_;
+    if (!layersValid_)
+        std::fill(have_.begin(), have_.end(), kMiddle);
+
+    // A shape that changed is drawn between the layers; a layer that held it as it was is
+    // drawn afresh.
+    std::fill(moving_.begin(), moving_.end(), 0);
+    scene::forEachChange(previousOrder_, order_, [&](std::size_t i, const auto&, const auto& now) {
+        moving_[i] = 1;
+        footprints_[i] = bounds(now);
+        visible_[i] = now.visible;
+        underStale |= have_[i] == kUnder;
+        overStale |= have_[i] == kOver;
+        have_[i] = kMiddle;
     });
 
-    // A shape that did not change keeps still in the underlay if no changed shape below it
-    // meets it, or in the overlay if none above it does: either way the changed shapes, drawn
-    // between them, land where the stacking order puts them. With nothing changed (the picture
-    // only, or a new size) every shape is in the underlay.
-    for (std::size_t i = 0, c = 0; i < order_.size(); ++i) {
-        while (c < changedAt_.size() && changedAt_[c] < i)
-            ++c;
-        const bool changed = c < changedAt_.size() && changedAt_[c] == i;
-        bool under = false, over = false;
-        std::visit([&](const auto* shape) {
-            if (!shape->visible || changed)
-                return;
-            const Footprint mine = bounds(*shape);
-            under = over = true;
-            for (std::size_t k = 0; k < changedAt_.size(); ++k) {
-                bool& free = changedAt_[k] < i ? under : over;
-                if (free && meet(changed_[k], mine))
-                    free = false;
-            }
-        }, order_[i]);
-        want_[i] = under ? kUnder : over ? kOver : kMiddle;
-        mayUnder_[i] = under;
-        mayOver_[i] = over;
+    // What lies between the layers must not meet a shape of the underlay above it in the
+    // order, nor one of the overlay below it.
+    int stillBetween = 0;
+    for (std::size_t m = 0; m < n; ++m) {
+        if (have_[m] != kMiddle || !visible_[m])
+            continue;
+        stillBetween += !moving_[m];
+        for (std::size_t k = m + 1; !underStale && k < n; ++k)
+            underStale = have_[k] == kUnder && meet(footprints_[m], footprints_[k]);
+        for (std::size_t k = 0; !overStale && k < m; ++k)
+            overStale = have_[k] == kOver && meet(footprints_[m], footprints_[k]);
     }
-    // The underlay and the overlay stay while all they hold may still be held there and they
-    // lack little of what they could hold: drawing them afresh costs a whole paint.
-    bool holds = layersValid_ && !pictureChanged;
-    int missing = 0;
-    for (std::size_t i = 0; holds && i < want_.size(); ++i) {
-        holds = (have_[i] != kUnder || mayUnder_[i]) && (have_[i] != kOver || mayOver_[i]);
-        missing += have_[i] == kMiddle && want_[i] != kMiddle;
-    }
-    if (!holds || missing >= 4) {
-        have_ = want_;
+    restackDebt_ += stillBetween;
+    if (restackDebt_ > kRestackWorth)
+        underStale = overStale = true;
+
+    for (Layer& layer : have_)
+        if ((underStale && layer == kUnder) || (overStale && layer == kOver))
+            layer = kMiddle;
+    if (underStale)
+        restackUnder();
+    if (overStale)
+        restackOver();
+    if (underStale) {
         underlay_.copyFrom(picture.context(), 0, 0, underlay_.width(), underlay_.height());
         drawShapes(underlay_, kUnder);
+        ++underlayBuilds_;
+        restackDebt_ = 0;
+    }
+    if (overStale) {
         overlay_.clear();
         drawShapes(overlay_, kOver);
-        layersValid_ = true;
-        ++underlayBuilds_;
+        ++overlayBuilds_;
     }
+    layersValid_ = true;
     // The board canvas lies between the two and holds only what neither does.
     ctx_.clear();
     drawShapes(ctx_, kMiddle);
+}
+
+std::vector<PaintedLabel> BoardPainter::paintedLabels()
+{
+    std::vector<PaintedLabel> labels;
+    for (const scene::ShapeRef& shape : previousOrder_)
+        if (const auto* const* label = std::get_if<const lesson::Label*>(&shape); label && (*label)->visible) {
+            const TextMetrics& m = metricsOf(**label);
+            labels.push_back({(*label)->text, scene::textLeft(**label, m.width), (*label)->top, m.width, m.height,
+                              (*label)->fore});
+        }
+    return labels;
 }
 
 // The visible shapes of one layer, bottom to top.
 void BoardPainter::drawShapes(Canvas2D& ctx, Layer layer)
 {
     ctx.setTransform(scale_);
-    if (layer == kMiddle) {
-        labels_.clear();
+    if (layer == kMiddle)
         shapesAbove_ = 0;
-    }
     for (std::size_t i = 0; i < order_.size(); ++i) {
         std::visit([&](const auto* shape) {
             if (!shape->visible)
                 return;
-            if constexpr (std::is_same_v<decltype(shape), const lesson::Label*>) {
-                if (layer == kMiddle) { // every label shown, whatever its layer
-                    const TextMetrics& m = metricsOf(*shape);
-                    labels_.push_back({shape->text, scene::textLeft(*shape, m.width), shape->top, m.width, m.height,
-                                       shape->fore});
-                }
-            }
             if (have_[i] != layer)
                 return;
             if (layer == kMiddle)

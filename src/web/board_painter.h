@@ -36,16 +36,22 @@ public:
     void resize(int deviceWidth, int deviceHeight, double scale);
     void paint(WebPicture& picture, bool pictureChanged);
 
-    const std::vector<PaintedLabel>& paintedLabels() const { return labels_; }
-    // How often the underlay and overlay were drawn afresh, and how many shapes the last frame
-    // drew between them.
+    // The labels of the board as the last frame showed it.
+    std::vector<PaintedLabel> paintedLabels();
+    // How often the underlay and the overlay were drawn afresh, and how many shapes the last
+    // frame drew between them.
     int underlayBuilds() const { return underlayBuilds_; }
+    int overlayBuilds() const { return overlayBuilds_; }
     int shapesAbove() const { return shapesAbove_; }
 
 private:
     Footprint bounds(const lesson::Line& line) const;
     Footprint bounds(const lesson::Label& label);
     enum Layer : char { kMiddle, kUnder, kOver };
+    // Whether shape k, as far as it may soon reach, and shape i may share a pixel.
+    bool near(std::size_t k, std::size_t i) const;
+    void restackUnder();
+    void restackOver();
     void drawShapes(Canvas2D& ctx, Layer layer);
     void strokePending(Canvas2D& ctx);
     void paintLine(Canvas2D& ctx, const lesson::Line& line);
@@ -65,18 +71,18 @@ private:
     Canvas2D overlay_;
     std::vector<scene::ShapeRef> order_;         // the board's shapes, bottom to top
     std::vector<scene::ShapeRef> previousOrder_; // the last frame's, in the same order
-    std::vector<Layer> want_, have_; // each shape's layer: as it could be; as drawn
-    std::vector<char> mayUnder_, mayOver_;
+    std::vector<Layer> have_;            // each shape's layer as drawn
+    std::vector<Footprint> footprints_;  // each shape's, as the board has it now
+    std::vector<char> visible_, moving_; // moving: changed since the last frame
+    bool footprintsKnown_ = false;
     bool layersValid_ = false;
-    int underlayBuilds_ = 0, shapesAbove_ = 0;
-    std::vector<Footprint> changed_;            // scratch: where changed shapes were and are
-    std::vector<std::size_t> changedAt_;  // and their places in the order
+    int restackDebt_ = 0; // still shapes drawn between the layers, summed over frames
+    int underlayBuilds_ = 0, overlayBuilds_ = 0, shapesAbove_ = 0;
     double scale_ = 1;
     std::unordered_map<const lesson::FontSpec*, std::string> fonts_;
     std::vector<std::pair<const lesson::FontSpec*, std::unordered_map<std::string, TextMetrics>>> metrics_;
     std::vector<std::unordered_map<std::string, Sprite>> sprites_; // by place in the order
     int spriteCount_ = 0;
-    std::vector<PaintedLabel> labels_;
     // Consecutive lines of one pen are stroked as one path.
     struct Pen {
         lesson::Colour colour;

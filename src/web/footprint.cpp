@@ -71,4 +71,11 @@ bool meet(const Footprint& a, const Footprint& b)
     return boxesMeet(a, b);
 }
 
+Footprint grown(const Footprint& f, double margin)
+{
+    if (f.segment)
+        return Footprint::line(f.x1, f.y1, f.x2, f.y2, f.reach + margin);
+    return Footprint::box(f.x1 - margin, f.y1 - margin, f.x2 + margin, f.y2 + margin);
+}
+
 } // namespace web

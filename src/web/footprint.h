@@ -23,4 +23,7 @@ struct Footprint {
 // Whether the two may share a pixel.
 bool meet(const Footprint& a, const Footprint& b);
 
+// The same footprint reaching `margin` further on every side.
+Footprint grown(const Footprint& f, double margin);
+
 } // namespace web

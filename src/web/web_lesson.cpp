@@ -445,6 +445,7 @@ emscripten::val paintStats()
     emscripten::val out = emscripten::val::object();
     if (theLesson) {
         out.set("underlayBuilds", theLesson->painter().underlayBuilds());
+        out.set("overlayBuilds", theLesson->painter().overlayBuilds());
         out.set("shapesAbove", theLesson->painter().shapesAbove());
     }
     return out;

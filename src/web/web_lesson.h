@@ -20,7 +20,7 @@ class WebLesson {
 public:
     explicit WebLesson(val stage);
 
-    const BoardPainter& painter() const { return *painter_; }
+    BoardPainter& painter() { return *painter_; }
     int framesPainted() const { return frames_; }
 
 private:

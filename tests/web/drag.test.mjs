@@ -1,7 +1,7 @@
 // Segment DE shown and dragged by mouse and by touch, and the odd pointer orders a browser brings.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { colours, control, drag, labels, launch, near, onBoard, open, pixel, serve, settle } from './lib.mjs';
+import { boardDifference, colours, control, drag, keepBoard, labels, launch, near, onBoard, open, pixel, serve, settle } from './lib.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -155,3 +155,48 @@ test('初期画面 and a right press on the board both return to the initial scr
     assert.deepEqual(page.errors, []);
   }
 });
+
+// Each frame of a drag repaints only what moved; after a long drag up and down across the
+// figure, with everything shown and both copies lifted aside, the board must look as a whole
+// repaint of the same state does (a window resize repaints it whole). Antialiased edges drawn
+// on a transparent layer and then composited round once more: a channel may differ by a few
+// levels, where a shape drawn in the wrong order differs by a hundred or more.
+for (const scale of [1, 2]) {
+  test(`a long drag of DE with everything shown ends as a whole repaint shows it, device pixel ratio ${scale}`, async () => {
+    const page = await open(browser, server.url, { scale });
+    for (const id of ['segmentButton', 'wholeLengthsBox', 'partLengthsBox', 'constructFButton', 'constructGButton',
+                      'hint1Button', 'hint2Button', 'hint3Button'])
+      await page.click(`#${id}`);
+    await drag(page, [260, 520], [620, 300], 4);
+    await drag(page, [150, 520], [560, 250], 4);
+    const repaintWhole = async (width) => {
+      const frames = await page.evaluate(() => window.lessonModule.framesPainted());
+      await page.setViewportSize({ width, height: 700 });
+      await settle(page);
+      assert.ok(await page.evaluate(() => window.lessonModule.framesPainted()) > frames, 'repainted');
+    };
+    const [x, y] = await onBoard(page, 467, 442);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    for (const to of [300, 560, 380, 500]) {
+      const [, y1] = await onBoard(page, 467, to);
+      await page.mouse.move(x, y1, { steps: 30 });
+      await settle(page);
+    }
+    await keepBoard(page, 'held');
+    await repaintWhole(1037);
+    await keepBoard(page, 'held, whole');
+    const differenceHeld = await boardDifference(page, 'held', 'held, whole');
+    assert.ok(differenceHeld.largest <= 4, `held: ${JSON.stringify(differenceHeld)}`);
+
+    await page.mouse.move(x, y, { steps: 20 });
+    await page.mouse.up();
+    await settle(page);
+    await keepBoard(page, 'released');
+    await repaintWhole(1036);
+    await keepBoard(page, 'released, whole');
+    const differenceReleased = await boardDifference(page, 'released', 'released, whole');
+    assert.ok(differenceReleased.largest <= 4, `released: ${JSON.stringify(differenceReleased)}`);
+    assert.deepEqual(page.errors, []);
+  });
+}

@@ -102,6 +102,38 @@ export async function boardPixels(page, x, y, w, h) {
   }, [x, y, w, h]);
 }
 
+// The whole board as shown, kept in the page under a name, and how far two kept ones differ:
+// the largest difference of a colour channel, where it first is, and how many pixels differ.
+export async function keepBoard(page, name) {
+  await page.evaluate((name) => {
+    const board = document.getElementById('board');
+    const t = document.createElement('canvas');
+    t.width = board.width;
+    t.height = board.height;
+    const c = t.getContext('2d');
+    for (const layer of [document.querySelector('#stage canvas.underlay'), board,
+                         document.querySelector('#stage canvas.overlay')])
+      c.drawImage(layer, 0, 0);
+    (window.keptBoards ??= {})[name] = c.getImageData(0, 0, t.width, t.height).data;
+  }, name);
+}
+
+export const boardDifference = (page, a, b) => page.evaluate(([a, b]) => {
+  const x = window.keptBoards[a], y = window.keptBoards[b];
+  const width = document.getElementById('board').width;
+  let largest = 0, pixels = 0, where = null;
+  for (let i = 0; i < x.length; i += 4) {
+    let d = 0;
+    for (let k = 0; k < 3; ++k) d = Math.max(d, Math.abs(x[i + k] - y[i + k]));
+    if (d > largest) {
+      largest = d;
+      where = { x: (i / 4) % width, y: Math.floor(i / 4 / width), was: [...x.slice(i, i + 3)], whole: [...y.slice(i, i + 3)] };
+    }
+    pixels += d > 0;
+  }
+  return { largest, pixels, where };
+}, [a, b]);
+
 // Device pixels per lesson pixel on the board.
 export const boardScale = (page) => page.evaluate(() => document.getElementById('board').width / 813);
 
