@@ -49,10 +49,13 @@ EM_JS(void, web_sprite_reset, (), {
 EM_JS(void, web_sprite_make, (int id, int w, int h, double scale, const char* font, const char* text, double x,
                               double y, int fore, int back, double bx, double by, double bw, double bh), {
     const offscreen = typeof OffscreenCanvas !== 'undefined';
-    const canvas = offscreen ? new OffscreenCanvas(w, h) : document.createElement('canvas');
-    canvas.width = w;
+    // One offscreen canvas draws every sprite: a new canvas and context cost more than the text.
+    if (offscreen && !Module.lessonSpriteContext)
+        Module.lessonSpriteContext = new OffscreenCanvas(1, 1).getContext('2d');
+    const canvas = offscreen ? Module.lessonSpriteContext.canvas : document.createElement('canvas');
+    canvas.width = w; // also clears it and resets the context
     canvas.height = h;
-    const c = canvas.getContext('2d');
+    const c = offscreen ? Module.lessonSpriteContext : canvas.getContext('2d');
     c.setTransform(scale, 0, 0, scale, 0, 0);
     const css = (rgb) => '#' + (0x1000000 + rgb).toString(16).slice(1);
     if (bw > 0) {
