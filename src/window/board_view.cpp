@@ -170,7 +170,10 @@ void BoardView::paintEvent(QPaintEvent* event)
         boardRects_.push_back(toBoard(r));
     if (scale_ != 1)
         p.scale(scale_, scale_);
+    // A drag's last paint is whole and at rest, so it draws the captions' outlines again.
+    shapes_.setQuickText(dragged_ && !(region.rectCount() == 1 && region.boundingRect().contains(rect())));
     paintShapes(p, cached ? baked_ : 0, order_.size(), boardRects_, toBoard(event->rect()));
+    shapes_.setQuickText(false);
 }
 
 // The painter blends an image through a clip of many rectangles span by span; where the

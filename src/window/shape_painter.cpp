@@ -4,7 +4,9 @@
 #include "scene/clip.h"
 #include "scene/text_anchor.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +28,32 @@ ShapePainter::FontEntry& ShapePainter::fontEntry(const lesson::FontSpec* face) c
         if (key == face)
             return entry;
     const QFont font = fontFor(face ? *face : lesson::FontSpec{});
-    fonts_.emplace_back(face, FontEntry{font, QFontMetricsF(font), {}});
+    fonts_.emplace_back(face, FontEntry{font, QFontMetricsF(font), {}, {}});
     return fonts_.back().second;
+}
+
+std::vector<ShapePainter::Glyph> ShapePainter::glyphsOf(FontEntry& f, const QString& caption)
+{
+    QTextLayout layout(caption, f.font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    std::vector<Glyph> glyphs;
+    if (!line.isValid())
+        return glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont face = run.rawFont();
+        auto at = std::find(f.faces.begin(), f.faces.end(), face);
+        if (at == f.faces.end())
+            at = f.faces.insert(at, face);
+        const int faceIndex = int(at - f.faces.begin());
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+            glyphs.push_back({faceIndex, indexes[i], positions[i]});
+    }
+    return glyphs;
 }
 
 const ShapePainter::LaidOut& ShapePainter::labelText(const lesson::Label& label) const
@@ -44,7 +70,7 @@ const ShapePainter::LaidOut& ShapePainter::labelText(const lesson::Label& label)
         text.prepare(QTransform(), f.font);
         const QRectF ink = f.metrics.tightBoundingRect(caption).translated(0, f.metrics.ascent()).adjusted(-1, -1, 1, 1);
         const qreal advance = f.metrics.horizontalAdvance(caption);
-        it = f.texts.emplace(label.text, LaidOut{std::move(text), ink, advance}).first;
+        it = f.texts.emplace(label.text, LaidOut{std::move(text), ink, advance, glyphsOf(f, caption)}).first;
     }
     return it->second;
 }
@@ -223,9 +249,83 @@ void ShapePainter::paint(QPainter& p, const lesson::Label& label, std::span<cons
     const QPointF topLeft = textTopLeft(label, laidOut);
     if (label.backStyle == lesson::BackStyle::Opaque)
         p.fillRect(laidOut.ink.translated(topLeft), toQColor(label.back));
+    if (quickText_ && paintQuick(p, label, laidOut, topLeft))
+        return;
     p.setFont(fontEntry(label.font).font);
     p.setPen(toQColor(label.fore));
     p.drawStaticText(topLeft, laidOut.text);
+}
+
+std::size_t ShapePainter::GlyphKeyHash::operator()(const GlyphKey& k) const
+{
+    std::size_t h = std::hash<const void*>()(k.font);
+    for (const std::size_t v : {std::size_t(k.face), std::size_t(k.index), std::size_t(k.colour),
+                                std::hash<qreal>()(k.scale), std::hash<qreal>()(k.ratio), std::size_t(k.phaseX * 4 + k.phaseY)})
+        h = h * 1000003 ^ v;
+    return h;
+}
+
+bool ShapePainter::paintQuick(QPainter& p, const lesson::Label& label, const LaidOut& laidOut, QPointF topLeft) const
+{
+    const QTransform device = p.deviceTransform();
+    const FontEntry& f = fontEntry(label.font);
+    const qreal scale = device.m11();
+    // Where the toolkit still keeps its own glyph cache, its cached glyphs are faster still.
+    constexpr qreal kMostCached = 64;
+    const qreal pixels = f.font.pixelSize() * scale;
+    if (device.type() > QTransform::TxScale || device.m22() != scale || pixels < kMostCached || laidOut.glyphs.empty())
+        return false;
+    const QRgb colour = toQColor(label.fore).rgba();
+    // The glyph images are device pixels, put one for one.
+    p.save();
+    p.resetTransform();
+    const qreal ratio = p.device()->devicePixelRatioF();
+    const QTransform toLogical = p.deviceTransform().inverted(); // the widget's place in the window stays
+    for (const Glyph& g : laidOut.glyphs) {
+        const QPointF at = device.map(topLeft + g.origin);
+        int x = int(std::floor(at.x())), y = int(std::floor(at.y()));
+        int phaseX = int(std::lround((at.x() - x) * 4)), phaseY = int(std::lround((at.y() - y) * 4));
+        if (phaseX == 4)
+            ++x, phaseX = 0;
+        if (phaseY == 4)
+            ++y, phaseY = 0;
+        const GlyphImage& image = glyphImage(f.faces[std::size_t(g.face)], {label.font, g.face, g.index, colour, scale, ratio, phaseX, phaseY});
+        if (!image.image.isNull())
+            p.drawImage(toLogical.map(QPointF(QPoint(x, y) + image.offset)), image.image);
+    }
+    p.restore();
+    return true;
+}
+
+const ShapePainter::GlyphImage& ShapePainter::glyphImage(const QRawFont& face, const GlyphKey& key) const
+{
+    auto it = glyphImages_.find(key);
+    if (it != glyphImages_.end())
+        return it->second;
+    if (glyphImages_.size() > 1024) // each new window size brings a new scale
+        glyphImages_.clear();
+    const QPointF phase(key.phaseX / 4.0, key.phaseY / 4.0);
+    const QRectF ink = face.boundingRect(key.index);
+    const QRect box = QRectF(ink.topLeft() * key.scale + phase, ink.size() * key.scale).toAlignedRect().adjusted(-2, -2, 2, 2);
+    GlyphImage glyph;
+    if (!ink.isEmpty()) {
+        glyph.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        glyph.image.fill(Qt::transparent);
+        QPainter painter(&glyph.image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(phase - QPointF(box.topLeft()));
+        painter.scale(key.scale, key.scale);
+        QGlyphRun run;
+        run.setRawFont(face);
+        run.setGlyphIndexes({key.index});
+        run.setPositions({QPointF(0, 0)});
+        painter.setPen(QColor::fromRgba(key.colour));
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        painter.end();
+        glyph.image.setDevicePixelRatio(key.ratio);
+    }
+    glyph.offset = box.topLeft();
+    return glyphImages_.emplace(key, std::move(glyph)).first->second;
 }
 
 } // namespace window

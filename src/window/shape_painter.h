@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRawFont>
 #include <QStaticText>
 
 #include <span>
@@ -39,17 +40,46 @@ public:
     void paint(QPainter& p, const lesson::Line& line, std::span<const QRect> area) const;
     void paint(QPainter& p, const lesson::Label& label, std::span<const QRect> area) const;
 
+    // While set, captions too large for the toolkit's glyph cache are put together from glyph
+    // images drawn once, within a quarter device pixel of their place: a drag only, since a
+    // paint at rest draws the outlines themselves.
+    void setQuickText(bool quick) { quickText_ = quick; }
+
 private:
+    struct Glyph {
+        int face;        // in the font entry's faces
+        quint32 index;
+        QPointF origin;  // from the text's top left
+    };
     struct LaidOut {
         QStaticText text;
         QRectF ink;     // where the glyphs fall, from the text's top left, a pixel to spare
         qreal advance;  // the width the face draws the text with
+        std::vector<Glyph> glyphs;
     };
     struct FontEntry {
         QFont font;
         QFontMetricsF metrics;
         // Laid out once per caption: shaping text on every paint would dominate a drag.
         std::unordered_map<std::string, LaidOut> texts;
+        std::vector<QRawFont> faces; // the font and its fallbacks, as the texts met them
+    };
+    struct GlyphKey {
+        const lesson::FontSpec* font;
+        int face;
+        quint32 index;
+        QRgb colour;
+        qreal scale;  // device pixels per board pixel
+        qreal ratio;  // the device's pixel ratio
+        int phaseX, phaseY; // quarter device pixels
+        bool operator==(const GlyphKey&) const = default;
+    };
+    struct GlyphKeyHash {
+        std::size_t operator()(const GlyphKey& k) const;
+    };
+    struct GlyphImage {
+        QImage image;
+        QPoint offset; // of its top left from the glyph's device pixel
     };
     struct RoundEnd {
         QColor colour;
@@ -59,12 +89,18 @@ private:
     };
     FontEntry& fontEntry(const lesson::FontSpec* face) const;
     const LaidOut& labelText(const lesson::Label& label) const;
+    static std::vector<Glyph> glyphsOf(FontEntry& f, const QString& caption);
     QPointF textTopLeft(const lesson::Label& label, const LaidOut& laidOut) const;
     const QImage& roundEnd(const QColor& colour, int width, qreal ratio) const;
+    // Draws the text from glyph images; false where it cannot and the outlines must be drawn.
+    bool paintQuick(QPainter& p, const lesson::Label& label, const LaidOut& laidOut, QPointF topLeft) const;
+    const GlyphImage& glyphImage(const QRawFont& face, const GlyphKey& key) const;
 
     mutable std::vector<std::pair<const lesson::FontSpec*, FontEntry>> fonts_;
     mutable std::vector<RoundEnd> roundEnds_;
     mutable std::vector<std::pair<double, double>> stretches_; // scratch of paint(Line)
+    mutable std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphImages_;
+    bool quickText_ = false;
 };
 
 } // namespace window
