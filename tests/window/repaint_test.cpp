@@ -1,6 +1,7 @@
 // Drag steps repaint only strips of the board, over a cached underlay of what keeps still.
 // What they leave on the screen must be what a full paint of the same shapes gives.
 
+#include "scaled_cases.h"
 #include "window_fixture.h"
 
 #include "window/board_view.h"
@@ -32,10 +33,13 @@ QImage shownBoard(Screen& screen)
 QImage paintedWhole(Screen& screen)
 {
     lesson::Lesson copy = screen.lesson();
-    window::ImagePicture picture(screen.boardWidget()->size(), 1.0);
+    const QSize widget = screen.boardWidget()->size();
+    const qreal scale = screen.scale();
+    window::ImagePicture picture(QSize(qRound(widget.width() / scale), qRound(widget.height() / scale)), scale);
     picture.clear(copy.canvas.back);
     window::BoardView view(copy, picture, [] {}, nullptr);
-    view.resize(screen.boardWidget()->size());
+    view.setScale(scale);
+    view.resize(widget);
     return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -106,6 +110,32 @@ private slots:
 
         screen.release(grip + step * steps);
         // At rest, the very pixels of a whole paint.
+        const int released = differingPixels(shownBoard(screen), paintedWhole(screen), &first, 0);
+        QVERIFY2(released == 0, qPrintable(QStringLiteral("%1 pixels differ after the release, first at (%2, %3)")
+                                               .arg(released).arg(first.x()).arg(first.y())));
+    }
+
+    // Twice the designed size: the length numbers are too large for the toolkit's glyph
+    // cache, so while held they are put together from glyph images, each within a quarter
+    // pixel of its place; a glyph lost or put a pixel off differs by far more.
+    void largeCaptionsWhileHeld()
+    {
+        Screen screen;
+        QVERIFY(screen.exposed);
+        QVERIFY(fixture::resizeTo(screen, 2));
+        screen.clickAll({"segmentButton", "wholeLengthsBox", "partLengthsBox", "constructFButton", "constructGButton"});
+        const QPoint grip(400, 442), step(1, 3);
+        screen.press(grip);
+        QVERIFY(screen.lesson().state.drag == lesson::Drag::SegmentDE);
+        for (int i = 1; i <= 20; ++i) {
+            screen.move(grip + step * i);
+            paintFrame(screen);
+        }
+        QPoint first;
+        const int held = differingPixels(shownBoard(screen), paintedWhole(screen), &first, 100);
+        QVERIFY2(held == 0, qPrintable(QStringLiteral("%1 pixels differ while held, first at (%2, %3)")
+                                           .arg(held).arg(first.x()).arg(first.y())));
+        screen.release(grip + step * 20);
         const int released = differingPixels(shownBoard(screen), paintedWhole(screen), &first, 0);
         QVERIFY2(released == 0, qPrintable(QStringLiteral("%1 pixels differ after the release, first at (%2, %3)")
                                                .arg(released).arg(first.x()).arg(first.y())));
