@@ -127,7 +127,8 @@ protected:
             for (const QRect& r : region)
                 area += double(r.width()) * r.height();
             rects += region.rectCount();
-            if (region.contains(static_cast<QWidget*>(watched)->rect()))
+            // contains() would only ask whether the region touches the view.
+            if (QRegion(static_cast<QWidget*>(watched)->rect()).subtracted(region).isEmpty())
                 ++wholePaints;
         }
         return false;
