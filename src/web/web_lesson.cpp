@@ -1,5 +1,6 @@
 #include "web_lesson.h"
 
+#include "scene/board_frame.h"
 #include "scene/click_handlers.h"
 
 #include <emscripten/bind.h>
@@ -36,17 +37,16 @@ namespace {
 using lesson::layout::ControlLayout;
 using lesson::layout::Kind;
 
-constexpr int kBoardBorder = 2;
+using scene::kBoardBorder;
 
-// The board's inner size: the layout's place less the sunken border.
 int boardWidth()
 {
-    return lesson::layout::control("board").place.width - 2 * kBoardBorder;
+    return scene::boardInside().width;
 }
 
 int boardHeight()
 {
-    return lesson::layout::control("board").place.height - 2 * kBoardBorder;
+    return scene::boardInside().height;
 }
 
 std::string text(std::string_view s)

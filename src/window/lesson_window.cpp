@@ -1,6 +1,7 @@
 #include "lesson_window.h"
 
 #include "lesson/layout.h"
+#include "scene/board_frame.h"
 #include "scene/click_handlers.h"
 #include "qt_lesson.h"
 
@@ -30,12 +31,10 @@ namespace {
 using lesson::layout::ControlLayout;
 using lesson::layout::Kind;
 
-constexpr int kCanvasBorder = 2;
-
 QSize boardSize()
 {
-    const ControlLayout& c = lesson::layout::control("board");
-    return {c.place.width - 2 * kCanvasBorder, c.place.height - 2 * kCanvasBorder};
+    const lesson::layout::Place inside = scene::boardInside();
+    return {inside.width, inside.height};
 }
 
 QRect placeOf(const ControlLayout& c)
@@ -156,7 +155,7 @@ void LessonWindow::build()
         case Kind::Board: {
             auto* frame = new QFrame(this);
             frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            frame->setLineWidth(kCanvasBorder);
+            frame->setLineWidth(scene::kBoardBorder);
             frame->setGeometry(placeOf(c));
             board_ = new BoardView(lesson_, picture_, [this] { sync(); board_->refresh(); }, frame);
             board_->setGeometry(frame->contentsRect());
