@@ -80,6 +80,7 @@ private:
     int underlayBuilds_ = 0, overlayBuilds_ = 0, shapesAbove_ = 0;
     double scale_ = 1;
     std::unordered_map<const lesson::FontSpec*, std::string> fonts_;
+    // Each text measured once per font: a measure is a call into the browser.
     std::vector<std::pair<const lesson::FontSpec*, std::unordered_map<std::string, TextMetrics>>> metrics_;
     std::vector<std::unordered_map<std::string, Sprite>> sprites_; // by place in the order
     int spriteCount_ = 0;

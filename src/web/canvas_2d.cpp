@@ -36,6 +36,11 @@ EM_JS(void, web_polyline, (int id, const float* ends, int count), {
     }
     c.stroke();
 });
+EM_JS(void, web_measure, (int id, const char* text, double* out), {
+    const m = Module.lessonContexts[id].measureText(UTF8ToString(text));
+    HEAPF64.set([m.width, m.fontBoundingBoxAscent, m.fontBoundingBoxDescent, m.actualBoundingBoxLeft,
+                 m.actualBoundingBoxRight, m.actualBoundingBoxAscent, m.actualBoundingBoxDescent], out >> 3);
+});
 EM_JS(void, web_copy, (int id, int from, double x, double y, double w, double h), {
     Module.lessonContexts[id].drawImage(Module.lessonContexts[from].canvas, x, y, w, h, x, y, w, h);
 });
@@ -224,26 +229,20 @@ void Canvas2D::drawSprite(int sprite, double x, double y, double w, double h)
     web_sprite_draw(id_, sprite, x, y, w, h);
 }
 
-const TextMetrics& Canvas2D::measure(const std::string& css, const std::string& text)
+TextMetrics Canvas2D::measure(const std::string& css, const std::string& text)
 {
-    auto& perFont = metrics_[css];
-    if (auto it = perFont.find(text); it != perFont.end())
-        return it->second;
-    if (perFont.size() > 4096) // a drag far off the board meets ever new lengths
-        perFont.clear();
     font(css);
-    const val m = val::module_property("lessonContexts")[id_].call<val>("measureText", text);
+    double m[7]; // width, the font's ascent and descent, the ink's left, right, ascent and descent
+    web_measure(id_, text.c_str(), m);
     TextMetrics t;
-    t.width = m["width"].as<double>();
-    const double fontAscent = m["fontBoundingBoxAscent"].as<double>();
-    const double fontDescent = m["fontBoundingBoxDescent"].as<double>();
-    t.ascent = fontAscent;
-    t.height = fontAscent + fontDescent;
-    t.inkLeft = -m["actualBoundingBoxLeft"].as<double>();
-    t.inkRight = m["actualBoundingBoxRight"].as<double>();
-    t.inkTop = fontAscent - m["actualBoundingBoxAscent"].as<double>();
-    t.inkBottom = fontAscent + m["actualBoundingBoxDescent"].as<double>();
-    return perFont.emplace(text, t).first->second;
+    t.width = m[0];
+    t.ascent = m[1];
+    t.height = m[1] + m[2];
+    t.inkLeft = -m[3];
+    t.inkRight = m[4];
+    t.inkTop = m[1] - m[5];
+    t.inkBottom = m[1] + m[6];
+    return t;
 }
 
 } // namespace web

@@ -5,7 +5,6 @@
 #include <emscripten/val.h>
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace web {
@@ -52,8 +51,8 @@ public:
     // Copies a sprite (makeSprite) to the rectangle, in the current transform.
     void drawSprite(int sprite, double x, double y, double w, double h);
 
-    // Measured once per font and text; sets the font only to measure something new.
-    const TextMetrics& measure(const std::string& font, const std::string& text);
+    // Sets the font only where it differs from the last one.
+    TextMetrics measure(const std::string& font, const std::string& text);
 
 private:
     void forget();
@@ -65,7 +64,6 @@ private:
     double lineWidth_ = -1, dash_ = -1, scale_ = -1;
     int round_ = -1;
     std::string font_;
-    std::unordered_map<std::string, std::unordered_map<std::string, TextMetrics>> metrics_;
 };
 
 std::string cssColour(lesson::Colour c);

@@ -10,11 +10,6 @@ namespace web {
 
 namespace {
 
-bool boxesMeet(const Footprint& a, const Footprint& b)
-{
-    return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
-}
-
 // Whether segment s crosses box b grown by s's reach.
 bool segmentMeetsBox(const Footprint& s, const Footprint& b)
 {
@@ -47,28 +42,18 @@ bool segmentsMeet(const Footprint& a, const Footprint& b)
     return gap <= a.reach + b.reach;
 }
 
-// The box that holds all of f.
-Footprint outline(const Footprint& f)
-{
-    if (!f.segment)
-        return f;
-    return Footprint::box(std::min(f.x1, f.x2) - f.reach, std::min(f.y1, f.y2) - f.reach,
-                          std::max(f.x1, f.x2) + f.reach, std::max(f.y1, f.y2) + f.reach);
-}
-
 } // namespace
 
-bool meet(const Footprint& a, const Footprint& b)
+// Past the test of the boxes that hold them.
+bool shapesMeet(const Footprint& a, const Footprint& b)
 {
-    if (!boxesMeet(outline(a), outline(b)))
-        return false;
     if (a.segment && b.segment)
         return segmentsMeet(a, b);
     if (a.segment)
         return segmentMeetsBox(a, b);
     if (b.segment)
         return segmentMeetsBox(b, a);
-    return boxesMeet(a, b);
+    return true; // two boxes meet where their boxes do
 }
 
 Footprint grown(const Footprint& f, double margin)
