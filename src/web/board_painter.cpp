@@ -19,7 +19,7 @@ BoardPainter::BoardPainter(emscripten::val canvas, emscripten::val underlay, ems
       previousOrder_(scene::paintOrder(previous)), have_(order_.size()), footprints_(order_.size()),
       visible_(order_.size()), moving_(order_.size()), sprites_(order_.size())
 {
-    resetSprites();
+    forgetSprites();
 }
 
 void BoardPainter::resize(int deviceWidth, int deviceHeight, double scale)
@@ -27,13 +27,10 @@ void BoardPainter::resize(int deviceWidth, int deviceHeight, double scale)
     ctx_.resize(deviceWidth, deviceHeight);
     underlay_.resize(deviceWidth, deviceHeight);
     overlay_.resize(deviceWidth, deviceHeight);
-    if (scale != scale_) {
-        for (auto& s : sprites_)
-            s.clear();
-        spriteCount_ = 0;
-        resetSprites();
-    }
+    const bool rescaled = scale != scale_;
     scale_ = scale;
+    if (rescaled)
+        forgetSprites();
     layersValid_ = false;
 }
 
@@ -52,28 +49,35 @@ const TextMetrics& BoardPainter::metricsOf(const lesson::Label& label)
     return texts.emplace(label.text, ctx_.measure(fontOf(label.font), label.text)).first->second;
 }
 
+void BoardPainter::forgetSprites()
+{
+    for (auto& s : sprites_)
+        s.clear();
+    // Room for some hundreds of labels at the device's resolution.
+    atlas_.reset(scale_ > 1 ? 2048 : 1024);
+}
+
 const BoardPainter::Sprite& BoardPainter::spriteOf(std::size_t index, const lesson::Label& label)
 {
     auto& mine = sprites_[index];
     if (auto it = mine.find(label.text); it != mine.end())
         return it->second;
-    if (spriteCount_ >= 1024) {
-        for (auto& s : sprites_)
-            s.clear();
-        spriteCount_ = 0;
-        resetSprites();
-    }
     const TextMetrics& m = metricsOf(label);
     const double x0 = std::min(0.0, m.inkLeft) - 2, y0 = std::min(0.0, m.inkTop) - 2;
     const double x1 = std::max(m.width, m.inkRight) + 2, y1 = std::max(m.height, m.inkBottom) + 2;
-    const Sprite sprite{spriteCount_++, x0, y0, int(std::ceil((x1 - x0) * scale_)) + 1,
-                        int(std::ceil((y1 - y0) * scale_)) + 1};
+    const int width = int(std::ceil((x1 - x0) * scale_)) + 1, height = int(std::ceil((y1 - y0) * scale_)) + 1;
+    std::optional<SpritePlace> place = atlas_.place(width, height);
+    if (!place) {
+        forgetSprites();
+        place = atlas_.place(width, height);
+    }
+    const Sprite sprite{place.value(), x0, y0};
     // An opaque box hides what lies under the glyphs only, so a number beside a side never
     // takes a bite out of it.
     const bool opaque = label.backStyle == lesson::BackStyle::Opaque;
-    makeSprite(sprite.id, sprite.width, sprite.height, scale_, fontOf(label.font), label.text, -x0, m.ascent - y0,
-               label.fore, label.back, m.inkLeft - 1 - x0, m.inkTop - 1 - y0, opaque ? m.inkRight - m.inkLeft + 2 : 0,
-               m.inkBottom - m.inkTop + 2);
+    atlas_.draw(sprite.place, scale_, fontOf(label.font), label.text, -x0, m.ascent - y0, label.fore, label.back,
+                m.inkLeft - 1 - x0, m.inkTop - 1 - y0, opaque ? m.inkRight - m.inkLeft + 2 : 0,
+                m.inkBottom - m.inkTop + 2);
     return mine.emplace(label.text, sprite).first->second;
 }
 
@@ -195,6 +199,13 @@ void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
         restackUnder();
     if (overStale)
         restackOver();
+    // Every sprite this frame copies is drawn on the atlas before the first copy: the browser
+    // copies the whole atlas before it draws on it while an earlier copy is still pending.
+    for (std::size_t i = 0; i < n; ++i)
+        if (const auto* const* label = std::get_if<const lesson::Label*>(&order_[i]);
+            label && (*label)->visible &&
+            (have_[i] == kMiddle || (underStale && have_[i] == kUnder) || (overStale && have_[i] == kOver)))
+            spriteOf(i, **label);
     if (underStale) {
         underlay_.copyFrom(picture.context(), 0, 0, underlay_.width(), underlay_.height());
         drawShapes(underlay_, kUnder);
@@ -278,7 +289,7 @@ void BoardPainter::paintLabel(Canvas2D& ctx, std::size_t index, const lesson::La
     const double left = scene::textLeft(label, metricsOf(label).width);
     const double x = std::round((left + sprite.left) * scale_) / scale_;
     const double y = std::round((label.top + sprite.top) * scale_) / scale_;
-    ctx.drawSprite(sprite.id, x, y, sprite.width / scale_, sprite.height / scale_);
+    ctx.drawSprite(sprite.place, x, y, sprite.place.width / scale_, sprite.place.height / scale_);
 }
 
 } // namespace web

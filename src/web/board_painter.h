@@ -4,6 +4,7 @@
 #include "footprint.h"
 #include "scene/paint_order.h"
 #include "scene/text_anchor.h"
+#include "sprite_atlas.h"
 #include "web_picture.h"
 
 #include <string>
@@ -60,11 +61,11 @@ private:
     const TextMetrics& metricsOf(const lesson::Label& label);
     // A label's text drawn once at the device's resolution, by its place in the order.
     struct Sprite {
-        int id;
-        double left, top;  // from the text's left and the label's top, in board pixels
-        int width, height; // device pixels
+        SpritePlace place;
+        double left, top; // from the text's left and the label's top, in board pixels
     };
     const Sprite& spriteOf(std::size_t index, const lesson::Label& label);
+    void forgetSprites();
 
     Canvas2D ctx_;
     Canvas2D underlay_;
@@ -82,8 +83,8 @@ private:
     std::unordered_map<const lesson::FontSpec*, std::string> fonts_;
     // Each text measured once per font: a measure is a call into the browser.
     std::vector<std::pair<const lesson::FontSpec*, std::unordered_map<std::string, TextMetrics>>> metrics_;
+    SpriteAtlas atlas_;
     std::vector<std::unordered_map<std::string, Sprite>> sprites_; // by place in the order
-    int spriteCount_ = 0;
     // Consecutive lines of one pen are stroked as one path.
     struct Pen {
         lesson::Colour colour;

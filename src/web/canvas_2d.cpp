@@ -45,61 +45,11 @@ EM_JS(void, web_copy, (int id, int from, double x, double y, double w, double h)
     Module.lessonContexts[id].drawImage(Module.lessonContexts[from].canvas, x, y, w, h, x, y, w, h);
 });
 
-// Label sprites: a text drawn once at the device's resolution, then copied.
-EM_JS(void, web_sprite_reset, (), {
-    for (const s of Module.lessonSprites || [])
-        if (s && s.close) s.close();
-    Module.lessonSprites = [];
-});
-EM_JS(void, web_sprite_make, (int id, int w, int h, double scale, const char* font, const char* text, double x,
-                              double y, int fore, int back, double bx, double by, double bw, double bh), {
-    const offscreen = typeof OffscreenCanvas !== 'undefined';
-    // One offscreen canvas draws every sprite: a new canvas and context cost more than the text.
-    if (offscreen && !Module.lessonSpriteContext)
-        Module.lessonSpriteContext = new OffscreenCanvas(1, 1).getContext('2d');
-    const canvas = offscreen ? Module.lessonSpriteContext.canvas : document.createElement('canvas');
-    canvas.width = w; // also clears it and resets the context
-    canvas.height = h;
-    const c = offscreen ? Module.lessonSpriteContext : canvas.getContext('2d');
-    c.setTransform(scale, 0, 0, scale, 0, 0);
-    const css = (rgb) => '#' + (0x1000000 + rgb).toString(16).slice(1);
-    if (bw > 0) {
-        c.fillStyle = css(back);
-        c.fillRect(bx, by, bw, bh);
-    }
-    c.font = UTF8ToString(font);
-    c.fillStyle = css(fore);
-    c.fillText(UTF8ToString(text), x, y);
-    // A bitmap is copied faster than a canvas, which is snapshotted on every copy.
-    Module.lessonSprites[id] = offscreen ? canvas.transferToImageBitmap() : canvas;
-});
-EM_JS(void, web_sprite_draw, (int ctx, int id, double x, double y, double w, double h), {
-    Module.lessonContexts[ctx].drawImage(Module.lessonSprites[id], x, y, w, h);
+EM_JS(void, web_sprite_draw, (int id, int sx, int sy, int sw, int sh, double x, double y, double w, double h), {
+    Module.lessonContexts[id].drawImage(Module.lessonAtlas.canvas, sx, sy, sw, sh, x, y, w, h);
 });
 
 namespace web {
-
-namespace {
-
-std::uint32_t packed(lesson::Colour c)
-{
-    return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
-}
-
-} // namespace
-
-void resetSprites()
-{
-    web_sprite_reset();
-}
-
-void makeSprite(int id, int width, int height, double scale, const std::string& font, const std::string& text,
-                double x, double y, lesson::Colour fore, lesson::Colour back, double boxX, double boxY, double boxW,
-                double boxH)
-{
-    web_sprite_make(id, width, height, scale, font.c_str(), text.c_str(), x, y, int(packed(fore)), int(packed(back)),
-                    boxX, boxY, boxW, boxH);
-}
 
 std::string cssColour(lesson::Colour c)
 {
@@ -122,7 +72,7 @@ Canvas2D::Canvas2D(val canvas) : canvas_(std::move(canvas))
 
 void Canvas2D::forget()
 {
-    fill_ = stroke_ = ~0u;
+    fill_ = stroke_ = -1;
     lineWidth_ = dash_ = scale_ = -1;
     round_ = -1;
     font_.clear();
@@ -150,17 +100,17 @@ void Canvas2D::setTransform(double scale)
 
 void Canvas2D::fillStyle(lesson::Colour c)
 {
-    if (packed(c) != fill_) {
-        fill_ = packed(c);
-        web_fill_style(id_, int(fill_));
+    if (packedColour(c) != fill_) {
+        fill_ = packedColour(c);
+        web_fill_style(id_, fill_);
     }
 }
 
 void Canvas2D::strokeStyle(lesson::Colour c)
 {
-    if (packed(c) != stroke_) {
-        stroke_ = packed(c);
-        web_stroke_style(id_, int(stroke_));
+    if (packedColour(c) != stroke_) {
+        stroke_ = packedColour(c);
+        web_stroke_style(id_, stroke_);
     }
 }
 
@@ -224,9 +174,9 @@ void Canvas2D::clear()
     web_clear(id_);
 }
 
-void Canvas2D::drawSprite(int sprite, double x, double y, double w, double h)
+void Canvas2D::drawSprite(const SpritePlace& sprite, double x, double y, double w, double h)
 {
-    web_sprite_draw(id_, sprite, x, y, w, h);
+    web_sprite_draw(id_, sprite.x, sprite.y, sprite.width, sprite.height, x, y, w, h);
 }
 
 TextMetrics Canvas2D::measure(const std::string& css, const std::string& text)

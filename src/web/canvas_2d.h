@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lesson/shapes.h"
+#include "sprite_atlas.h"
 
 #include <emscripten/val.h>
 
@@ -48,8 +49,8 @@ public:
     void copyFrom(const Canvas2D& source, double x, double y, double w, double h);
     // Makes the whole canvas transparent.
     void clear();
-    // Copies a sprite (makeSprite) to the rectangle, in the current transform.
-    void drawSprite(int sprite, double x, double y, double w, double h);
+    // Copies a sprite from the atlas to the rectangle, in the current transform.
+    void drawSprite(const SpritePlace& sprite, double x, double y, double w, double h);
 
     // Sets the font only where it differs from the last one.
     TextMetrics measure(const std::string& font, const std::string& text);
@@ -60,19 +61,17 @@ private:
     emscripten::val canvas_ = emscripten::val::undefined();
     int id_ = -1; // the context's place in the module's table
     int width_ = 0, height_ = 0;
-    std::uint32_t fill_ = ~0u, stroke_ = ~0u;
+    int fill_ = -1, stroke_ = -1;
     double lineWidth_ = -1, dash_ = -1, scale_ = -1;
     int round_ = -1;
     std::string font_;
 };
 
 std::string cssColour(lesson::Colour c);
-
-// Sprites: a text, with an opaque box under it where boxW > 0, drawn once into a canvas of
-// width x height device pixels, scale device pixels to the unit; (x, y) is the pen position.
-void resetSprites();
-void makeSprite(int id, int width, int height, double scale, const std::string& font, const std::string& text,
-                double x, double y, lesson::Colour fore, lesson::Colour back, double boxX, double boxY, double boxW,
-                double boxH);
+// 0xrrggbb, as the JavaScript side takes a colour.
+inline int packedColour(lesson::Colour c)
+{
+    return c.r << 16 | c.g << 8 | c.b;
+}
 
 } // namespace web

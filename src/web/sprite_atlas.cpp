@@ -1,0 +1,73 @@
+#include "sprite_atlas.h"
+
+#include "canvas_2d.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+EM_JS(void, web_atlas_reset, (int side), {
+    if (!Module.lessonAtlas) {
+        const canvas = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(side, side)
+                                                              : document.createElement('canvas');
+        Module.lessonAtlas = canvas.getContext('2d');
+    }
+    const canvas = Module.lessonAtlas.canvas;
+    if (canvas.width !== side || canvas.height !== side) {
+        canvas.width = side;
+        canvas.height = side;
+    }
+});
+EM_JS(void, web_atlas_draw, (int px, int py, int pw, int ph, double scale, const char* font, const char* text,
+                             double x, double y, int fore, int back, double bx, double by, double bw, double bh), {
+    const c = Module.lessonAtlas;
+    const css = (rgb) => '#' + (0x1000000 + rgb).toString(16).slice(1);
+    c.font = UTF8ToString(font); // before save(), so that restore() keeps it for the next text
+    c.save();
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.clearRect(px, py, pw, ph);
+    c.beginPath();
+    c.rect(px, py, pw, ph);
+    c.clip();
+    c.setTransform(scale, 0, 0, scale, px, py);
+    if (bw > 0) {
+        c.fillStyle = css(back);
+        c.fillRect(bx, by, bw, bh);
+    }
+    c.fillStyle = css(fore);
+    c.fillText(UTF8ToString(text), x, y);
+    c.restore();
+});
+
+namespace web {
+
+void SpriteAtlas::reset(int side)
+{
+    side_ = side;
+    rowX_ = rowY_ = rowHeight_ = 0;
+    web_atlas_reset(side);
+}
+
+std::optional<SpritePlace> SpriteAtlas::place(int width, int height)
+{
+    if (rowX_ + width > side_) {
+        rowY_ += rowHeight_;
+        rowX_ = rowHeight_ = 0;
+    }
+    if (width > side_ || rowY_ + height > side_)
+        return std::nullopt;
+    const SpritePlace p{rowX_, rowY_, width, height};
+    rowX_ += width;
+    rowHeight_ = std::max(rowHeight_, height);
+    return p;
+}
+
+void SpriteAtlas::draw(const SpritePlace& p, double scale, const std::string& font, const std::string& text, double x,
+                       double y, lesson::Colour fore, lesson::Colour back, double boxX, double boxY, double boxW,
+                       double boxH)
+{
+    web_atlas_draw(p.x, p.y, p.width, p.height, scale, font.c_str(), text.c_str(), x, y, packedColour(fore), packedColour(back),
+                   boxX, boxY, boxW, boxH);
+}
+
+} // namespace web
