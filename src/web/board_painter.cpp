@@ -68,6 +68,7 @@ const BoardPainter::Sprite& BoardPainter::spriteOf(std::size_t index, const less
     const int width = int(std::ceil((x1 - x0) * scale_)) + 1, height = int(std::ceil((y1 - y0) * scale_)) + 1;
     std::optional<SpritePlace> place = atlas_.place(width, height);
     if (!place) {
+        ++atlasFills_;
         forgetSprites();
         place = atlas_.place(width, height);
     }

@@ -44,6 +44,8 @@ public:
     int underlayBuilds() const { return underlayBuilds_; }
     int overlayBuilds() const { return overlayBuilds_; }
     int shapesAbove() const { return shapesAbove_; }
+    // How often the sprite atlas was full and began afresh.
+    int atlasFills() const { return atlasFills_; }
 
 private:
     Footprint bounds(const lesson::Line& line) const;
@@ -78,7 +80,7 @@ private:
     bool footprintsKnown_ = false;
     bool layersValid_ = false;
     int restackDebt_ = 0; // still shapes drawn between the layers, summed over frames
-    int underlayBuilds_ = 0, overlayBuilds_ = 0, shapesAbove_ = 0;
+    int underlayBuilds_ = 0, overlayBuilds_ = 0, shapesAbove_ = 0, atlasFills_ = 0;
     double scale_ = 1;
     std::unordered_map<const lesson::FontSpec*, std::string> fonts_;
     // Each text measured once per font: a measure is a call into the browser.

@@ -439,7 +439,7 @@ int framesPainted()
     return theLesson ? theLesson->framesPainted() : 0;
 }
 
-// For the benchmark: how the painter fared.
+// For the benchmark and the tests: how the painter fared.
 emscripten::val paintStats()
 {
     emscripten::val out = emscripten::val::object();
@@ -447,6 +447,7 @@ emscripten::val paintStats()
         out.set("underlayBuilds", theLesson->painter().underlayBuilds());
         out.set("overlayBuilds", theLesson->painter().overlayBuilds());
         out.set("shapesAbove", theLesson->painter().shapesAbove());
+        out.set("atlasFills", theLesson->painter().atlasFills());
     }
     return out;
 }

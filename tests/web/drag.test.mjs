@@ -160,31 +160,39 @@ test('初期画面 and a right press on the board both return to the initial scr
 // figure, with everything shown and both copies lifted aside, the board must look as a whole
 // repaint of the same state does (a window resize repaints it whole). Antialiased edges drawn
 // on a transparent layer and then composited round once more: a channel may differ by a few
-// levels, where a shape drawn in the wrong order differs by a hundred or more.
-for (const scale of [1, 2]) {
-  test(`a long drag of DE with everything shown ends as a whole repaint shows it, device pixel ratio ${scale}`, async () => {
-    const page = await open(browser, server.url, { scale });
+// levels, where a shape drawn in the wrong order differs by a hundred or more. On a large
+// screen the labels' sprites fill their atlas during the drag, and it begins afresh.
+const longDrags = [
+  { scale: 1, width: 1036, height: 700, sweeps: [300, 560, 380, 500] },
+  { scale: 2, width: 1036, height: 700, sweeps: [300, 560, 380, 500] },
+  { scale: 2, width: 1920, height: 1080, sweeps: [300, 560, 150, 630, 380, 500], fillsAtlas: true },
+];
+for (const { scale, width, height, sweeps, fillsAtlas } of longDrags) {
+  test(`a long drag of DE with everything shown ends as a whole repaint shows it, ${width}×${height}, device pixel ratio ${scale}`, async () => {
+    const page = await open(browser, server.url, { scale, width, height });
     for (const id of ['segmentButton', 'wholeLengthsBox', 'partLengthsBox', 'constructFButton', 'constructGButton',
                       'hint1Button', 'hint2Button', 'hint3Button'])
       await page.click(`#${id}`);
     await drag(page, [260, 520], [620, 300], 4);
     await drag(page, [150, 520], [560, 250], 4);
-    const repaintWhole = async (width) => {
+    const repaintWhole = async (w) => {
       const frames = await page.evaluate(() => window.lessonModule.framesPainted());
-      await page.setViewportSize({ width, height: 700 });
+      await page.setViewportSize({ width: w, height });
       await settle(page);
       assert.ok(await page.evaluate(() => window.lessonModule.framesPainted()) > frames, 'repainted');
     };
     const [x, y] = await onBoard(page, 467, 442);
     await page.mouse.move(x, y);
     await page.mouse.down();
-    for (const to of [300, 560, 380, 500]) {
+    for (const to of sweeps) {
       const [, y1] = await onBoard(page, 467, to);
       await page.mouse.move(x, y1, { steps: 30 });
       await settle(page);
     }
+    if (fillsAtlas)
+      assert.ok((await page.evaluate(() => window.lessonModule.paintStats())).atlasFills > 0, 'the atlas filled');
     await keepBoard(page, 'held');
-    await repaintWhole(1037);
+    await repaintWhole(width + 1);
     await keepBoard(page, 'held, whole');
     const differenceHeld = await boardDifference(page, 'held', 'held, whole');
     assert.ok(differenceHeld.largest <= 4, `held: ${JSON.stringify(differenceHeld)}`);
@@ -193,7 +201,7 @@ for (const scale of [1, 2]) {
     await page.mouse.up();
     await settle(page);
     await keepBoard(page, 'released');
-    await repaintWhole(1036);
+    await repaintWhole(width);
     await keepBoard(page, 'released, whole');
     const differenceReleased = await boardDifference(page, 'released', 'released, whole');
     assert.ok(differenceReleased.largest <= 4, `released: ${JSON.stringify(differenceReleased)}`);
