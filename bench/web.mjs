@@ -4,7 +4,8 @@
 //   size:  the folder's files, raw and gzipped
 //   drag:  main-thread script time per pointer move while DE is dragged with everything shown,
 //          one move per display frame: from the DevTools Performance domain's ScriptDuration,
-//          less the same loop of moves over a board where nothing is held; and, from
+//          less the same loop of moves over a board where nothing is held, and the test driver's
+//          own script for a held button measured apart; and, from
 //          performance.now() in the page, the program's own pointer handler and frame painting
 // Usage: node bench/web.mjs SITE [--runs N] [--moves N]
 import { spawn } from 'node:child_process';
@@ -131,9 +132,20 @@ try {
     const stats = await page.evaluate(() => window.lessonModule.paintStats());
     await page.mouse.up();
     const frames = await page.evaluate(() => window.lessonModule.framesPainted());
+    // page.mouse.move with the left button held first runs a drag-and-drop probe of the driver's
+    // own in the page (an evaluation, a capturing mousemove listener, a timer), which
+    // ScriptDuration counts and the idle loop lacks. The same moves on the empty stage right of
+    // the board, where the page does nothing, held less not held, tell what it costs.
+    await page.mouse.move(860, 590);
+    const free = await loop(860, 590);
+    await page.mouse.down();
+    const held = await loop(860, 590);
+    await page.mouse.up();
+    const probe = held.script - free.script;
     console.log(`\n== drag DE with everything shown, device pixel ratio ${ratio} (${moves} moves, ${frames} frames painted, ` +
                 `${stats.underlayBuilds} underlays, ${stats.overlayBuilds} overlays, ${stats.shapesAbove} shapes drawn between them in the last)`);
     console.log(`  script per move ${fmt(dragging.script - idle.script, 3)} ms   (all script ${fmt(dragging.script, 3)}, of it idle loop ${fmt(idle.script, 3)})   (goal ${ratio === 1 ? '0.3' : '0.6'} ms)`);
+    console.log(`  of it the driver's drag probe ${fmt(probe, 3)} ms (held less not held off the board): the page's own ${fmt(dragging.script - idle.script - probe, 3)} ms`);
     console.log(`  the program's own, per move: pointer handler ${fmt(dragging.handler, 3)} ms, painting ${fmt(dragging.frames - idle.frames, 3)} ms`);
     await context.close();
   }
