@@ -96,13 +96,19 @@ test('a touch drag moves DE as the mouse does, and a second finger meanwhile is 
   assert.deepEqual(page.errors, []);
 });
 
-test('a cancelled pointer ends the drag as a release does', async () => {
+// A page with DE shown, held at its start place and dragged 40 pixels down.
+async function dragDEPartWay() {
   const page = await open(browser, server.url);
   await showDE(page, { lengths: false });
   const [x, y] = await onBoard(page, 467, 442);
   await page.mouse.move(x, y);
   await page.mouse.down();
   await page.mouse.move(x, y + 40, { steps: 4 });
+  return { page, x, y };
+}
+
+test('a cancelled pointer ends the drag as a release does', async () => {
+  const { page, x, y } = await dragDEPartWay();
   await page.evaluate(() => {
     const canvas = document.getElementById('board');
     canvas.dispatchEvent(new PointerEvent('pointercancel', { pointerId: 1, pointerType: 'mouse', bubbles: true }));
@@ -116,12 +122,7 @@ test('a cancelled pointer ends the drag as a release does', async () => {
 });
 
 test('a control used from the keyboard during a drag first ends the drag', async () => {
-  const page = await open(browser, server.url);
-  await showDE(page, { lengths: false });
-  const [x, y] = await onBoard(page, 467, 442);
-  await page.mouse.move(x, y);
-  await page.mouse.down();
-  await page.mouse.move(x, y + 40, { steps: 4 });
+  const { page, x, y } = await dragDEPartWay();
   await page.focus('#wholeLengthsBox');
   await page.keyboard.press('Space');
   await page.mouse.move(x, y + 100, { steps: 4 });
