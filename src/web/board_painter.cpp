@@ -270,7 +270,7 @@ void BoardPainter::strokePending(Canvas2D& ctx)
     const bool dotted = pen_.style == lesson::BorderStyle::Dot;
     ctx.roundCaps(!dotted);
     ctx.lineDash(dotted ? pen_.width : 0);
-    ctx.polyline(pending_);
+    ctx.segments(pending_);
     pending_.clear();
 }
 

@@ -87,7 +87,7 @@ private:
     std::vector<std::pair<const lesson::FontSpec*, std::unordered_map<std::string, TextMetrics>>> metrics_;
     SpriteAtlas atlas_;
     std::vector<std::unordered_map<std::string, Sprite>> sprites_; // by place in the order
-    // Consecutive lines of one pen are stroked as one path.
+    // Consecutive lines of one pen go to the browser in one call.
     struct Pen {
         lesson::Colour colour;
         int width;

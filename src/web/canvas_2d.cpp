@@ -26,15 +26,15 @@ EM_JS(void, web_clear, (int id), {
     const c = Module.lessonContexts[id];
     c.clearRect(0, 0, c.canvas.width, c.canvas.height);
 });
-EM_JS(void, web_polyline, (int id, const float* ends, int count), {
+EM_JS(void, web_segments, (int id, const float* ends, int count), {
     const c = Module.lessonContexts[id];
     const f = HEAPF32.subarray(ends >> 2, (ends >> 2) + count);
-    c.beginPath();
     for (let i = 0; i + 3 < count; i += 4) {
+        c.beginPath();
         c.moveTo(f[i], f[i + 1]);
         c.lineTo(f[i + 2], f[i + 3]);
+        c.stroke();
     }
-    c.stroke();
 });
 EM_JS(void, web_measure, (int id, const char* text, double* out), {
     const m = Module.lessonContexts[id].measureText(UTF8ToString(text));
@@ -154,12 +154,12 @@ void Canvas2D::fillRect(double x, double y, double w, double h)
 void Canvas2D::line(double x1, double y1, double x2, double y2)
 {
     const std::vector<float> ends{float(x1), float(y1), float(x2), float(y2)};
-    polyline(ends);
+    segments(ends);
 }
 
-void Canvas2D::polyline(const std::vector<float>& ends)
+void Canvas2D::segments(const std::vector<float>& ends)
 {
-    web_polyline(id_, ends.data(), int(ends.size()));
+    web_segments(id_, ends.data(), int(ends.size()));
 }
 
 void Canvas2D::copyFrom(const Canvas2D& source, double x, double y, double w, double h)
