@@ -1,20 +1,70 @@
 // The toolkit's floor for the benchmarks: an empty window of the lesson's size.
 //   bare_window               the start-up floor
 //   bare_window --track       also takes every pointer move, as the lesson's board does (x11_drag.py)
+//   bare_window --paint       and repaints a band across the window at the pointer for every move,
+//                             at most once a display frame, as the lesson does: the toolkit's own
+//                             cost of putting changed pixels on the screen
 //   bare_window --fullscreen  fills the screen, taking its geometry itself (no window manager)
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 
 class TrackingWindow final : public QWidget {
+public:
+    explicit TrackingWindow(bool paints) : paints_(paints)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        frame_.setSingleShot(true);
+        frame_.setTimerType(Qt::PreciseTimer);
+        connect(&frame_, &QTimer::timeout, this, &TrackingWindow::flush);
+    }
+
 protected:
-    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (!paints_)
+            return;
+        // The band a dragged segment and its numbers sweep: the old place and the new.
+        const int y = int(event->position().y());
+        owed_ += QRect(0, y - 12, width(), 24);
+        if (frame_.isActive())
+            return;
+        const qreal rate = screen() && screen()->refreshRate() > 0 ? screen()->refreshRate() : 60;
+        const qint64 wait = last_.isValid() ? qint64(1e9 / rate) - last_.nsecsElapsed() : 0;
+        if (wait <= 0)
+            flush();
+        else
+            frame_.start(int((wait + 999'999) / 1'000'000));
+    }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        for (const QRect& r : event->region())
+            painter.fillRect(r, (++shade_ & 1) ? QColor(0, 128, 0) : QColor(0, 120, 0));
+    }
+
+private:
+    void flush()
+    {
+        last_.start();
+        update(std::exchange(owed_, QRegion()));
+    }
+
+    bool paints_;
+    QRegion owed_;
+    QTimer frame_;
+    QElapsedTimer last_;
+    int shade_ = 0;
 };
 
 } // namespace
@@ -23,9 +73,10 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    TrackingWindow window;
+    const bool paints = args.contains(QStringLiteral("--paint"));
+    TrackingWindow window(paints);
     window.setWindowTitle(QStringLiteral("bare Qt window"));
-    window.setMouseTracking(args.contains(QStringLiteral("--track")));
+    window.setMouseTracking(paints || args.contains(QStringLiteral("--track")));
     if (args.contains(QStringLiteral("--fullscreen"))) {
         window.setGeometry(window.screen()->geometry());
         window.showFullScreen();

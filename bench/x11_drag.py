@@ -8,7 +8,10 @@ moves is sent at a steady rate, and the CPU time of the program (all its threads
 /proc/PID/task/*/schedstat) and of Xvfb is read before and after; an idle stretch measured on the same
 launch is subtracted, and the rest is divided by the moves. The floor, a bare Qt window with mouse
 tracking (bare_window --track), gets the same moves at the same ratio in the same run, and the runs
-alternate which program goes first. xdotool's own CPU is not counted.
+rotate which program goes first. xdotool's own CPU is not counted. So does the paint floor
+(bare_window --paint): the bare window repainting a band across itself at the pointer, plain fill, at
+most once a display frame as the lesson paints; it tells what the toolkit's path to the screen costs
+before anything is drawn.
 
 Paints per second: the lesson runs once more per configuration through xtrace (a proxy that logs every
 X request with a timestamp) while moves arrive at 1000 Hz; a paint is one run of consecutive
@@ -271,7 +274,7 @@ def measure_program(kind, cfg, args, xserver, pointer, env, shots):
     if kind == "lesson":
         prog = Program([args.lesson] + cfg["flags"], LESSON_TITLE, env)
     else:
-        prog = Program([args.bare, "--track"] + cfg["flags"], BARE_TITLE, env)
+        prog = Program([args.bare, "--track" if kind == "floor" else "--paint"] + cfg["flags"], BARE_TITLE, env)
     try:
         prog.idle = idle_rates(prog, xserver)
         results = {}
@@ -400,6 +403,9 @@ CONFIGS = {
 }
 
 
+KINDS = ["floor", "lesson", "paint floor"]
+
+
 def spread(values, fmt="%.0f"):
     return (fmt + " (" + fmt + "-" + fmt + ")") % (statistics.median(values), min(values), max(values))
 
@@ -443,7 +449,7 @@ def main():
         pointer = Pointer(env)
         try:
             for run in range(args.runs):
-                order = ["floor", "lesson"] if run % 2 == 0 else ["lesson", "floor"]
+                order = KINDS[run % 3:] + KINDS[:run % 3]
                 for kind in order:
                     shots = args.shots if run == 0 else None
                     for name, figures in measure_program(kind, cfg, args, xserver, pointer, env,
@@ -472,7 +478,7 @@ def main():
                                                     "total", "floor total", "total / floor"))
     for cfg in configs:
         floors = floor_runs[cfg["key"]]
-        for kind in ("floor", "lesson"):
+        for kind in KINDS:
             for name in names:
                 got = cpu.get((cfg["key"], kind, name))
                 if not got:
@@ -481,7 +487,7 @@ def main():
                 # Run by run, against the floor of the same run.
                 ratios = [t / f for t, f in zip(totals, floors) if f > 0]
                 print("%-11s %-12s %15s %15s %15s %15s %17s" % (
-                    cfg["label"], (name if kind == "lesson" else "floor " + name.split()[0]),
+                    cfg["label"], (name if kind == "lesson" else kind + " " + name.split()[0]),
                     spread([p for p, _, _ in got]), spread([x for _, x, _ in got]), spread(totals),
                     spread(floors), spread(ratios, "%.1f") + "x"))
         rates = [r for (c, _, _), v in cpu.items() if c == cfg["key"] for _, _, r in v]
@@ -528,6 +534,15 @@ def main():
         print("%-42s %16s %10s  verdict" % ("goal", "figure", "target"))
         for goal, figure, target, met in goals:
             print("%-42s %16s %10s  %s" % (goal, figure, target, "met" if met else "NOT met"))
+
+    # Not a goal: how much of each ratio the toolkit's own painting takes, run by run.
+    for cfg in configs:
+        floors = floor_runs[cfg["key"]]
+        bursts = [cpu.get((cfg["key"], "paint floor", name), []) for name in names]
+        painted = [statistics.median(p + x for p, x, _ in run) for run in zip(*bursts)]
+        if painted:
+            print("paint floor, %s: %s µs a move, %s the floor" % (
+                cfg["label"], spread(painted), spread([a / f for a, f in zip(painted, floors) if f > 0], "%.1f") + "x"))
 
 
 if __name__ == "__main__":

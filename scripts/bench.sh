@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Release and runs every benchmark: start-up under one Xvfb against a bare Qt window,
 # the drag benchmarks offscreen at device pixel ratio 1 and 2, then pointer moves on a real X
-# server (x11_drag.py, its own Xvfb) against a bare Qt window with mouse tracking. Prints figures only.
+# server (x11_drag.py, its own Xvfb) against a bare Qt window with mouse tracking, and the same
+# window painting a band at the pointer once a frame. Prints figures only.
 #   BUILD_DIR        build folder (default build)
 #   BENCH_RUNS       start-up runs of each program (default 10)
 #   BENCH_ARGS       extra Google Benchmark flags for the drag benchmarks
