@@ -3,9 +3,9 @@
 //          served from loopback by python3 -m http.server, a fresh browser context each run
 //   size:  the folder's files, raw and gzipped
 //   drag:  main-thread script time per pointer move while DE is dragged with everything shown,
-//          one move per display frame: from the DevTools Performance domain's ScriptDuration,
-//          less the same loop of moves over a board where nothing is held, and the test driver's
-//          own script for a held button measured apart; and, from
+//          one move per display frame, the pointer sent through the DevTools Input domain: from
+//          the Performance domain's ScriptDuration, less the same loop of moves over a board where
+//          nothing is held; beside it, the same drag by the test driver's own mouse; and, from
 //          performance.now() in the page, the program's own pointer handler and frame painting
 // Usage: node bench/web.mjs SITE [--runs N] [--moves N]
 import { spawn } from 'node:child_process';
@@ -110,42 +110,63 @@ try {
     }
     await frame();
 
+    // The pointer through the DevTools Input domain, as a user's browser gets it. Playwright's own
+    // page.mouse.move, with the left button held, first runs a drag-and-drop probe of its own in
+    // the page (an evaluation, a capturing mousemove listener, a timer), which ScriptDuration
+    // counts; it is measured too, beside, as earlier figures were taken with it.
+    let buttons = 0;
+    const input = (type, x, y) => cdp.send('Input.dispatchMouseEvent',
+                                           { type, x, y, button: type === 'mouseMoved' && !buttons ? 'none' : 'left',
+                                             buttons, clickCount: type === 'mouseMoved' ? 0 : 1 });
+    const direct = {
+      move: (x, y) => input('mouseMoved', x, y),
+      down: (x, y) => { buttons = 1; return input('mousePressed', x, y); },
+      up: (x, y) => { buttons = 0; return input('mouseReleased', x, y); },
+    };
+    const driver = {
+      move: (x, y) => page.mouse.move(x, y),
+      down: () => page.mouse.down(),
+      up: () => page.mouse.up(),
+    };
     // moves up and down over 120 lesson pixels, one paint each
-    const loop = async (x, y) => {
+    const loop = async (mouse, x, y) => {
       await page.evaluate(() => { window.benchTimes.handler = 0; window.benchTimes.frames = 0; });
       const before = await scriptTime();
       for (let i = 0; i < moves; ++i) {
         const phase = i % 60;
-        await page.mouse.move(x, y + 2 * (phase < 30 ? phase : 60 - phase));
+        await mouse.move(x, y + 2 * (phase < 30 ? phase : 60 - phase));
         await frame();
       }
       const script = (await scriptTime() - before) / moves;
       const own = await page.evaluate(() => window.benchTimes);
       return { script, handler: own.handler / moves, frames: own.frames / moves };
     };
+    const drag = async (mouse, x, y) => {
+      await mouse.move(x, y);
+      await mouse.down(x, y);
+      const held = await loop(mouse, x, y);
+      await mouse.move(x, y); // DE back where the next drag takes it
+      await mouse.up(x, y);
+      return held;
+    };
+    // In rounds, so that a slow spell of the machine falls on all three alike; medians.
     const [x, y] = await at(467, 442);
-    await page.mouse.move(x, y);
-    const idle = await loop(x, y); // nothing held: the event, the lesson's no-op, the frame wait
-    await page.mouse.move(x, y);
-    await page.mouse.down();
-    const dragging = await loop(x, y);
+    const rounds = { idle: [], dragging: [], probed: [] };
+    for (let r = 0; r < 3; ++r) {
+      await direct.move(x, y);
+      rounds.idle.push(await loop(direct, x, y)); // nothing held: the event, the lesson's no-op, the frame wait
+      rounds.dragging.push(await drag(direct, x, y));
+      rounds.probed.push(await drag(driver, x, y));
+    }
     const stats = await page.evaluate(() => window.lessonModule.paintStats());
-    await page.mouse.up();
     const frames = await page.evaluate(() => window.lessonModule.framesPainted());
-    // page.mouse.move with the left button held first runs a drag-and-drop probe of the driver's
-    // own in the page (an evaluation, a capturing mousemove listener, a timer), which
-    // ScriptDuration counts and the idle loop lacks. The same moves on the empty stage right of
-    // the board, where the page does nothing, held less not held, tell what it costs.
-    await page.mouse.move(860, 590);
-    const free = await loop(860, 590);
-    await page.mouse.down();
-    const held = await loop(860, 590);
-    await page.mouse.up();
-    const probe = held.script - free.script;
-    console.log(`\n== drag DE with everything shown, device pixel ratio ${ratio} (${moves} moves, ${frames} frames painted, ` +
+    const of = (kind, field) => median(rounds[kind].map((m) => m[field]));
+    const [idle, dragging, probed] = ['idle', 'dragging', 'probed'].map((kind) =>
+      ({ script: of(kind, 'script'), handler: of(kind, 'handler'), frames: of(kind, 'frames') }));
+    console.log(`\n== drag DE with everything shown, device pixel ratio ${ratio} (3 rounds of ${moves} moves each way, ${frames} frames painted, ` +
                 `${stats.underlayBuilds} underlays, ${stats.overlayBuilds} overlays, ${stats.shapesAbove} shapes drawn between them in the last)`);
     console.log(`  script per move ${fmt(dragging.script - idle.script, 3)} ms   (all script ${fmt(dragging.script, 3)}, of it idle loop ${fmt(idle.script, 3)})   (goal ${ratio === 1 ? '0.3' : '0.6'} ms)`);
-    console.log(`  of it the driver's drag probe ${fmt(probe, 3)} ms (held less not held off the board): the page's own ${fmt(dragging.script - idle.script - probe, 3)} ms`);
+    console.log(`  with playwright's mouse, its drag probe in it ${fmt(probed.script - idle.script, 3)} ms`);
     console.log(`  the program's own, per move: pointer handler ${fmt(dragging.handler, 3)} ms, painting ${fmt(dragging.frames - idle.frames, 3)} ms`);
     await context.close();
   }
