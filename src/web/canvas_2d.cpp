@@ -3,50 +3,64 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <initializer_list>
 
 using emscripten::val;
 
-// The module keeps each context in a table; the imports below find it by number.
-EM_JS(void, web_open_contexts, (), { if (!Module.lessonContexts) Module.lessonContexts = []; });
-EM_JS(void, web_transform, (int id, double s), { Module.lessonContexts[id].setTransform(s, 0, 0, s, 0, 0); });
-EM_JS(void, web_fill_style, (int id, int rgb), {
-    Module.lessonContexts[id].fillStyle = '#' + (0x1000000 + rgb).toString(16).slice(1);
+// The module keeps each context in a table and finds it by number. Drawing calls are queued as
+// numbers and replayed in one call into JavaScript at the end of a frame or an event, as a call
+// per canvas operation costs more than the operation.
+EM_JS(void, web_open_contexts, (), {
+    if (Module.lessonContexts)
+        return;
+    Module.lessonContexts = [];
+    const colours = new Map();
+    Module.lessonColour = (rgb) => {
+        let css = colours.get(rgb);
+        if (css === undefined) {
+            css = '#' + (0x1000000 + rgb).toString(16).slice(1);
+            colours.set(rgb, css);
+        }
+        return css;
+    };
 });
-EM_JS(void, web_stroke_style, (int id, int rgb), {
-    Module.lessonContexts[id].strokeStyle = '#' + (0x1000000 + rgb).toString(16).slice(1);
-});
-EM_JS(void, web_line_width, (int id, double w), { Module.lessonContexts[id].lineWidth = w; });
-EM_JS(void, web_round_caps, (int id, int round), { Module.lessonContexts[id].lineCap = round ? 'round' : 'butt'; });
-EM_JS(void, web_line_dash, (int id, double dash), { Module.lessonContexts[id].setLineDash(dash > 0 ? [dash, dash] : []); });
 EM_JS(void, web_font, (int id, const char* css), { Module.lessonContexts[id].font = UTF8ToString(css); });
-EM_JS(void, web_fill_rect, (int id, double x, double y, double w, double h), {
-    Module.lessonContexts[id].fillRect(x, y, w, h);
-});
-EM_JS(void, web_clear, (int id), {
-    const c = Module.lessonContexts[id];
-    c.clearRect(0, 0, c.canvas.width, c.canvas.height);
-});
-EM_JS(void, web_segments, (int id, const float* ends, int count), {
-    const c = Module.lessonContexts[id];
-    const f = HEAPF32.subarray(ends >> 2, (ends >> 2) + count);
-    for (let i = 0; i + 3 < count; i += 4) {
-        c.beginPath();
-        c.moveTo(f[i], f[i + 1]);
-        c.lineTo(f[i + 2], f[i + 3]);
-        c.stroke();
+EM_JS(void, web_replay, (const double* queue, int count), {
+    const q = HEAPF64, contexts = Module.lessonContexts, colour = Module.lessonColour;
+    const atlas = Module.lessonAtlas && Module.lessonAtlas.canvas;
+    for (let i = queue >> 3, end = i + count; i < end;) {
+        const c = contexts[q[i + 1]];
+        switch (q[i]) {
+        case 0: c.setTransform(q[i + 2], 0, 0, q[i + 2], 0, 0); i += 3; break;
+        case 1: c.fillStyle = colour(q[i + 2]); i += 3; break;
+        case 2: c.strokeStyle = colour(q[i + 2]); i += 3; break;
+        case 3: c.lineWidth = q[i + 2]; i += 3; break;
+        case 4: c.lineCap = q[i + 2] ? 'round' : 'butt'; i += 3; break;
+        case 5: c.setLineDash(q[i + 2] > 0 ? [q[i + 2], q[i + 2]] : []); i += 3; break;
+        case 6: c.fillRect(q[i + 2], q[i + 3], q[i + 4], q[i + 5]); i += 6; break;
+        case 7: c.clearRect(0, 0, c.canvas.width, c.canvas.height); i += 2; break;
+        case 8:
+            c.beginPath();
+            c.moveTo(q[i + 2], q[i + 3]);
+            c.lineTo(q[i + 4], q[i + 5]);
+            c.stroke();
+            i += 6;
+            break;
+        case 9: {
+            const x = q[i + 3], y = q[i + 4], w = q[i + 5], h = q[i + 6];
+            c.drawImage(contexts[q[i + 2]].canvas, x, y, w, h, x, y, w, h);
+            i += 7;
+            break;
+        }
+        case 10: c.drawImage(atlas, q[i + 2], q[i + 3], q[i + 4], q[i + 5], q[i + 6], q[i + 7], q[i + 8], q[i + 9]); i += 10; break;
+        default: throw new Error('unknown canvas operation ' + q[i]);
+        }
     }
 });
 EM_JS(void, web_measure, (int id, const char* text, double* out), {
     const m = Module.lessonContexts[id].measureText(UTF8ToString(text));
     HEAPF64.set([m.width, m.fontBoundingBoxAscent, m.fontBoundingBoxDescent, m.actualBoundingBoxLeft,
                  m.actualBoundingBoxRight, m.actualBoundingBoxAscent, m.actualBoundingBoxDescent], out >> 3);
-});
-EM_JS(void, web_copy, (int id, int from, double x, double y, double w, double h), {
-    Module.lessonContexts[id].drawImage(Module.lessonContexts[from].canvas, x, y, w, h, x, y, w, h);
-});
-
-EM_JS(void, web_sprite_draw, (int id, int sx, int sy, int sw, int sh, double x, double y, double w, double h), {
-    Module.lessonContexts[id].drawImage(Module.lessonAtlas.canvas, sx, sy, sw, sh, x, y, w, h);
 });
 
 namespace web {
@@ -70,6 +84,36 @@ Canvas2D::Canvas2D(val canvas) : canvas_(std::move(canvas))
     height_ = canvas_["height"].as<int>();
 }
 
+namespace {
+
+// The replay's operations, each followed by the context's number and its arguments.
+enum Op : int { kTransform, kFill, kStroke, kLineWidth, kCaps, kDash, kFillRect, kClear, kLine, kCopy, kSprite };
+
+std::vector<double>& queue()
+{
+    static std::vector<double> q;
+    return q;
+}
+
+void put(Op op, int id, std::initializer_list<double> args)
+{
+    auto& q = queue();
+    q.push_back(op);
+    q.push_back(id);
+    q.insert(q.end(), args);
+}
+
+} // namespace
+
+void flushDrawing()
+{
+    auto& q = queue();
+    if (q.empty())
+        return;
+    web_replay(q.data(), int(q.size()));
+    q.clear();
+}
+
 void Canvas2D::forget()
 {
     fill_ = stroke_ = -1;
@@ -82,6 +126,7 @@ void Canvas2D::resize(int width, int height)
 {
     if (width == width_ && height == height_)
         return;
+    flushDrawing();
     width_ = width;
     height_ = height;
     canvas_.set("width", width);
@@ -94,7 +139,7 @@ void Canvas2D::setTransform(double scale)
 {
     if (scale != scale_) {
         scale_ = scale;
-        web_transform(id_, scale);
+        put(kTransform, id_, {scale});
     }
 }
 
@@ -102,7 +147,7 @@ void Canvas2D::fillStyle(lesson::Colour c)
 {
     if (packedColour(c) != fill_) {
         fill_ = packedColour(c);
-        web_fill_style(id_, fill_);
+        put(kFill, id_, {double(fill_)});
     }
 }
 
@@ -110,7 +155,7 @@ void Canvas2D::strokeStyle(lesson::Colour c)
 {
     if (packedColour(c) != stroke_) {
         stroke_ = packedColour(c);
-        web_stroke_style(id_, stroke_);
+        put(kStroke, id_, {double(stroke_)});
     }
 }
 
@@ -118,7 +163,7 @@ void Canvas2D::lineWidth(double w)
 {
     if (w != lineWidth_) {
         lineWidth_ = w;
-        web_line_width(id_, w);
+        put(kLineWidth, id_, {w});
     }
 }
 
@@ -126,7 +171,7 @@ void Canvas2D::roundCaps(bool round)
 {
     if (int(round) != round_) {
         round_ = int(round);
-        web_round_caps(id_, round_);
+        put(kCaps, id_, {double(round_)});
     }
 }
 
@@ -134,10 +179,11 @@ void Canvas2D::lineDash(double dash)
 {
     if (dash != dash_) {
         dash_ = dash;
-        web_line_dash(id_, dash);
+        put(kDash, id_, {dash});
     }
 }
 
+// Only a measure reads the font, and it is immediate too.
 void Canvas2D::font(const std::string& css)
 {
     if (css != font_) {
@@ -148,39 +194,40 @@ void Canvas2D::font(const std::string& css)
 
 void Canvas2D::fillRect(double x, double y, double w, double h)
 {
-    web_fill_rect(id_, x, y, w, h);
+    put(kFillRect, id_, {x, y, w, h});
 }
 
 void Canvas2D::line(double x1, double y1, double x2, double y2)
 {
-    const std::vector<float> ends{float(x1), float(y1), float(x2), float(y2)};
-    segments(ends);
+    put(kLine, id_, {x1, y1, x2, y2});
 }
 
 void Canvas2D::segments(const std::vector<float>& ends)
 {
-    web_segments(id_, ends.data(), int(ends.size()));
+    for (std::size_t i = 0; i + 3 < ends.size(); i += 4)
+        line(ends[i], ends[i + 1], ends[i + 2], ends[i + 3]);
 }
 
 void Canvas2D::copyFrom(const Canvas2D& source, double x, double y, double w, double h)
 {
     setTransform(1);
-    web_copy(id_, source.id_, x, y, w, h);
+    put(kCopy, id_, {double(source.id_), x, y, w, h});
 }
 
 void Canvas2D::clear()
 {
     setTransform(1);
-    web_clear(id_);
+    put(kClear, id_, {});
 }
 
 void Canvas2D::drawSprite(const SpritePlace& sprite, double x, double y, double w, double h)
 {
-    web_sprite_draw(id_, sprite.x, sprite.y, sprite.width, sprite.height, x, y, w, h);
+    put(kSprite, id_, {double(sprite.x), double(sprite.y), double(sprite.width), double(sprite.height), x, y, w, h});
 }
 
 TextMetrics Canvas2D::measure(const std::string& css, const std::string& text)
 {
+    flushDrawing();
     font(css);
     double m[7]; // width, the font's ascent and descent, the ink's left, right, ascent and descent
     web_measure(id_, text.c_str(), m);

@@ -19,9 +19,9 @@ struct TextMetrics {
     double height = 0;                // the font's line box
 };
 
-// A canvas's 2D context. Drawing calls go straight to small JavaScript imports with plain
-// numbers, as a call through embind's val costs more than the drawing itself; the last value
-// of each property is kept here and repeated sets are skipped.
+// A canvas's 2D context. Drawing calls are queued, for every context in one queue in their
+// order, and reach the browser at flushDrawing(); what reads or resizes a canvas flushes first.
+// The last value of each property is kept here and repeated sets are skipped.
 class Canvas2D {
 public:
     Canvas2D() = default;
@@ -67,6 +67,10 @@ private:
     int round_ = -1;
     std::string font_;
 };
+
+// Hands every queued drawing call to the browser: at the end of each frame and event, and
+// before anything that does not go through the queue draws.
+void flushDrawing();
 
 std::string cssColour(lesson::Colour c);
 // 0xrrggbb, as the JavaScript side takes a colour.

@@ -1,5 +1,7 @@
 #include "dom.h"
 
+#include "canvas_2d.h"
+
 namespace web {
 
 Events& Events::instance()
@@ -21,6 +23,7 @@ void Events::dispatch(int id, val event)
 {
     if (id >= 0 && id < int(handlers_.size()))
         handlers_[std::size_t(id)](std::move(event));
+    flushDrawing();
 }
 
 } // namespace web

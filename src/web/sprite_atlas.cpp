@@ -43,6 +43,7 @@ namespace web {
 
 void SpriteAtlas::reset(int side)
 {
+    flushDrawing(); // copies queued from the atlas as it was
     side_ = side;
     rowX_ = rowY_ = rowHeight_ = 0;
     web_atlas_reset(side);
@@ -66,6 +67,7 @@ void SpriteAtlas::draw(const SpritePlace& p, double scale, const std::string& fo
                        double y, lesson::Colour fore, lesson::Colour back, double boxX, double boxY, double boxW,
                        double boxH)
 {
+    flushDrawing();
     web_atlas_draw(p.x, p.y, p.width, p.height, scale, font.c_str(), text.c_str(), x, y, packedColour(fore), packedColour(back),
                    boxX, boxY, boxW, boxH);
 }

@@ -328,6 +328,7 @@ void WebLesson::paintFrame()
     if (!mustPaint_ && !pictureChanged && painted_ == lesson_.board)
         return;
     painter_->paint(picture_, pictureChanged);
+    flushDrawing();
     painted_ = lesson_.board;
     mustPaint_ = false;
     if (++frames_ == 1) {
