@@ -222,6 +222,7 @@ void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
     // The board canvas lies between the two and holds only what neither does.
     ctx_.clear();
     drawShapes(ctx_, kMiddle);
+    atlas_.endFrame();
 }
 
 std::vector<PaintedLabel> BoardPainter::paintedLabels()

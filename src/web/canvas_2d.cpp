@@ -27,7 +27,7 @@ EM_JS(void, web_open_contexts, (), {
 EM_JS(void, web_font, (int id, const char* css), { Module.lessonContexts[id].font = UTF8ToString(css); });
 EM_JS(void, web_replay, (const double* queue, int count), {
     const q = HEAPF64, contexts = Module.lessonContexts, colour = Module.lessonColour;
-    const atlas = Module.lessonAtlas && Module.lessonAtlas.canvas;
+    const atlas = Module.lessonAtlasSource && Module.lessonAtlasSource();
     for (let i = queue >> 3, end = i + count; i < end;) {
         const c = contexts[q[i + 1]];
         switch (q[i]) {

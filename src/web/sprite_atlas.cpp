@@ -11,15 +11,41 @@ EM_JS(void, web_atlas_reset, (int side), {
         const canvas = typeof OffscreenCanvas !== 'undefined' ? new OffscreenCanvas(side, side)
                                                               : document.createElement('canvas');
         Module.lessonAtlas = canvas.getContext('2d');
+        Module.lessonAtlasVersion = 0;
+        Module.lessonAtlasImage = null;
+        // The source of the board's copies: a bitmap of the atlas while it keeps still, else
+        // the atlas itself. Drawing on the atlas lets the bitmap go first, so that the browser
+        // need not keep a copy of the atlas for it.
+        Module.lessonAtlasSource = () => Module.lessonAtlasImage || Module.lessonAtlas.canvas;
+        Module.lessonAtlasChanging = () => {
+            ++Module.lessonAtlasVersion;
+            if (Module.lessonAtlasImage) {
+                Module.lessonAtlasImage.close();
+                Module.lessonAtlasImage = null;
+            }
+        };
     }
+    Module.lessonAtlasChanging();
     const canvas = Module.lessonAtlas.canvas;
     if (canvas.width !== side || canvas.height !== side) {
         canvas.width = side;
         canvas.height = side;
     }
 });
+EM_JS(void, web_atlas_settle, (), {
+    if (Module.lessonAtlasImage || typeof createImageBitmap === 'undefined')
+        return;
+    const version = Module.lessonAtlasVersion;
+    createImageBitmap(Module.lessonAtlas.canvas).then((image) => {
+        if (version === Module.lessonAtlasVersion && !Module.lessonAtlasImage)
+            Module.lessonAtlasImage = image;
+        else
+            image.close();
+    }, () => {});
+});
 EM_JS(void, web_atlas_draw, (int px, int py, int pw, int ph, double scale, const char* font, const char* text,
                              double x, double y, int fore, int back, double bx, double by, double bw, double bh), {
+    Module.lessonAtlasChanging();
     const c = Module.lessonAtlas;
     const css = (rgb) => '#' + (0x1000000 + rgb).toString(16).slice(1);
     c.font = UTF8ToString(font); // before save(), so that restore() keeps it for the next text
@@ -46,6 +72,7 @@ void SpriteAtlas::reset(int side)
     flushDrawing(); // copies queued from the atlas as it was
     side_ = side;
     rowX_ = rowY_ = rowHeight_ = 0;
+    still_ = false;
     web_atlas_reset(side);
 }
 
@@ -68,8 +95,19 @@ void SpriteAtlas::draw(const SpritePlace& p, double scale, const std::string& fo
                        double boxH)
 {
     flushDrawing();
+    drawnThisFrame_ = true;
+    still_ = false;
     web_atlas_draw(p.x, p.y, p.width, p.height, scale, font.c_str(), text.c_str(), x, y, packedColour(fore), packedColour(back),
                    boxX, boxY, boxW, boxH);
+}
+
+void SpriteAtlas::endFrame()
+{
+    if (!drawnThisFrame_ && !still_) {
+        web_atlas_settle();
+        still_ = true;
+    }
+    drawnThisFrame_ = false;
 }
 
 } // namespace web

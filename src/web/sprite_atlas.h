@@ -25,8 +25,14 @@ public:
     void draw(const SpritePlace& place, double scale, const std::string& font, const std::string& text, double x,
               double y, lesson::Colour fore, lesson::Colour back, double boxX, double boxY, double boxW, double boxH);
 
+    // At the end of each frame: once a frame has drawn nothing new, the board copies from a
+    // bitmap of the atlas, which the browser copies from faster than from a canvas.
+    void endFrame();
+
 private:
     int side_ = 0;
+    bool drawnThisFrame_ = false;
+    bool still_ = false; // a bitmap of the atlas as it is was asked for
     int rowX_ = 0, rowY_ = 0, rowHeight_ = 0;
 };
 
