@@ -7,7 +7,7 @@
 //          the Performance domain's ScriptDuration, less the same loop of moves over a board where
 //          nothing is held; beside it, the same drag by the test driver's own mouse; and, from
 //          performance.now() in the page, the program's own pointer handler and frame painting
-// Usage: node bench/web.mjs SITE [--runs N] [--moves N]
+// Usage: node bench/web.mjs SITE [--runs N] [--moves N] [--rounds N]
 import { spawn } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -22,6 +22,7 @@ const site = resolve(args[0] ?? 'build-web/site');
 const option = (name, fallback) => { const i = args.indexOf(name); return i >= 0 ? Number(args[i + 1]) : fallback; };
 const runs = option('--runs', 15);
 const moves = option('--moves', 200);
+const rounds = option('--rounds', 7);
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const fmt = (x, d = 2) => x.toFixed(d);
@@ -149,25 +150,29 @@ try {
       await mouse.up(x, y);
       return held;
     };
-    // In rounds, so that a slow spell of the machine falls on all three alike; medians.
     const [x, y] = await at(467, 442);
-    const rounds = { idle: [], dragging: [], probed: [] };
-    for (let r = 0; r < 3; ++r) {
+    const kinds = { idle: [], dragging: [], probed: [] };
+    for (let r = 0; r < rounds; ++r) {
       await direct.move(x, y);
-      rounds.idle.push(await loop(direct, x, y)); // nothing held: the event, the lesson's no-op, the frame wait
-      rounds.dragging.push(await drag(direct, x, y));
-      rounds.probed.push(await drag(driver, x, y));
+      kinds.idle.push(await loop(direct, x, y)); // nothing held: the event, the lesson's no-op, the frame wait
+      kinds.dragging.push(await drag(direct, x, y));
+      kinds.probed.push(await drag(driver, x, y));
     }
     const stats = await page.evaluate(() => window.lessonModule.paintStats());
     const frames = await page.evaluate(() => window.lessonModule.framesPainted());
-    const of = (kind, field) => median(rounds[kind].map((m) => m[field]));
-    const [idle, dragging, probed] = ['idle', 'dragging', 'probed'].map((kind) =>
-      ({ script: of(kind, 'script'), handler: of(kind, 'handler'), frames: of(kind, 'frames') }));
-    console.log(`\n== drag DE with everything shown, device pixel ratio ${ratio} (3 rounds of ${moves} moves each way, ${frames} frames painted, ` +
+    // Each round's drag less the same round's idle loop, so that a slow spell of the machine
+    // falls on both sides of the difference; the median of the rounds, and their spread.
+    const net = (kind, field) => kinds[kind].map((m, r) => m[field] - kinds.idle[r][field]);
+    const spread = (xs) => `${fmt(Math.min(...xs), 3)} to ${fmt(Math.max(...xs), 3)}`;
+    const script = net('dragging', 'script'), probed = net('probed', 'script');
+    const all = (kind, field) => median(kinds[kind].map((m) => m[field]));
+    console.log(`\n== drag DE with everything shown, device pixel ratio ${ratio} (${rounds} rounds of ${moves} moves each way, ${frames} frames painted, ` +
                 `${stats.underlayBuilds} underlays, ${stats.overlayBuilds} overlays, ${stats.shapesAbove} shapes drawn between them in the last)`);
-    console.log(`  script per move ${fmt(dragging.script - idle.script, 3)} ms   (all script ${fmt(dragging.script, 3)}, of it idle loop ${fmt(idle.script, 3)})   (goal ${ratio === 1 ? '0.3' : '0.6'} ms)`);
-    console.log(`  with playwright's mouse, its drag probe in it ${fmt(probed.script - idle.script, 3)} ms`);
-    console.log(`  the program's own, per move: pointer handler ${fmt(dragging.handler, 3)} ms, painting ${fmt(dragging.frames - idle.frames, 3)} ms`);
+    console.log(`  script per move ${fmt(median(script), 3)} ms, rounds ${spread(script)}   (all script ${fmt(all('dragging', 'script'), 3)}, ` +
+                `of it idle loop ${fmt(all('idle', 'script'), 3)})   (goal ${ratio === 1 ? '0.3' : '0.6'} ms)`);
+    console.log(`  with playwright's mouse, its drag probe in it ${fmt(median(probed), 3)} ms, rounds ${spread(probed)}`);
+    console.log(`  the program's own, per move: pointer handler ${fmt(all('dragging', 'handler'), 3)} ms, ` +
+                `painting ${fmt(median(net('dragging', 'frames')), 3)} ms`);
     await context.close();
   }
 } finally {
