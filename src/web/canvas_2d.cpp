@@ -86,7 +86,8 @@ Canvas2D::Canvas2D(val canvas) : canvas_(std::move(canvas))
 
 namespace {
 
-// The replay's operations, each followed by the context's number and its arguments.
+// The replay's operations, numbered as its cases, each followed by the context's number and
+// its arguments.
 enum Op : int { kTransform, kFill, kStroke, kLineWidth, kCaps, kDash, kFillRect, kClear, kLine, kCopy, kSprite };
 
 std::vector<double>& queue()
