@@ -254,34 +254,20 @@ void BoardPainter::drawShapes(Canvas2D& ctx, Layer layer)
             if constexpr (std::is_same_v<decltype(shape), const lesson::Line*>) {
                 paintLine(ctx, *shape);
             } else {
-                strokePending(ctx);
                 paintLabel(ctx, i, *shape);
             }
         }, order_[i]);
     }
-    strokePending(ctx);
-}
-
-void BoardPainter::strokePending(Canvas2D& ctx)
-{
-    if (pending_.empty())
-        return;
-    ctx.strokeStyle(pen_.colour);
-    ctx.lineWidth(pen_.width);
-    const bool dotted = pen_.style == lesson::BorderStyle::Dot;
-    ctx.roundCaps(!dotted);
-    ctx.lineDash(dotted ? pen_.width : 0);
-    ctx.segments(pending_);
-    pending_.clear();
 }
 
 void BoardPainter::paintLine(Canvas2D& ctx, const lesson::Line& line)
 {
-    const Pen pen{line.colour, line.width, line.style};
-    if (!(pen == pen_))
-        strokePending(ctx);
-    pen_ = pen;
-    pending_.insert(pending_.end(), {line.x1, line.y1, line.x2, line.y2});
+    ctx.strokeStyle(line.colour);
+    ctx.lineWidth(line.width);
+    const bool dotted = line.style == lesson::BorderStyle::Dot;
+    ctx.roundCaps(!dotted);
+    ctx.lineDash(dotted ? line.width : 0);
+    ctx.line(line.x1, line.y1, line.x2, line.y2);
 }
 
 // Drawn where the device's pixels fall, so the copy is exact.

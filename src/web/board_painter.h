@@ -56,7 +56,6 @@ private:
     void restackUnder();
     void restackOver();
     void drawShapes(Canvas2D& ctx, Layer layer);
-    void strokePending(Canvas2D& ctx);
     void paintLine(Canvas2D& ctx, const lesson::Line& line);
     void paintLabel(Canvas2D& ctx, std::size_t index, const lesson::Label& label);
     const std::string& fontOf(const lesson::FontSpec* font);
@@ -87,15 +86,6 @@ private:
     std::vector<std::pair<const lesson::FontSpec*, std::unordered_map<std::string, TextMetrics>>> metrics_;
     SpriteAtlas atlas_;
     std::vector<std::unordered_map<std::string, Sprite>> sprites_; // by place in the order
-    // Consecutive lines of one pen go to the browser in one call.
-    struct Pen {
-        lesson::Colour colour;
-        int width;
-        lesson::BorderStyle style;
-        bool operator==(const Pen&) const = default;
-    };
-    Pen pen_{};
-    std::vector<float> pending_;
 };
 
 // The CSS font of a layout face: its own name first, then the Gothic faces of the platforms.

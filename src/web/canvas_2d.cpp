@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 using emscripten::val;
 
@@ -201,12 +202,6 @@ void Canvas2D::fillRect(double x, double y, double w, double h)
 void Canvas2D::line(double x1, double y1, double x2, double y2)
 {
     put(kLine, id_, {x1, y1, x2, y2});
-}
-
-void Canvas2D::segments(const std::vector<float>& ends)
-{
-    for (std::size_t i = 0; i + 3 < ends.size(); i += 4)
-        line(ends[i], ends[i + 1], ends[i + 2], ends[i + 3]);
 }
 
 void Canvas2D::copyFrom(const Canvas2D& source, double x, double y, double w, double h)

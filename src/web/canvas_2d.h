@@ -6,7 +6,6 @@
 #include <emscripten/val.h>
 
 #include <string>
-#include <vector>
 
 namespace web {
 
@@ -42,10 +41,9 @@ public:
     void font(const std::string& css);
 
     void fillRect(double x, double y, double w, double h);
+    // Each line is stroked as its own path, as the desktop strokes a line: where two meet, the
+    // corner is blended twice, whichever canvas holds each.
     void line(double x1, double y1, double x2, double y2);
-    // Strokes segments x1, y1, x2, y2, ... each as its own path, as the desktop strokes a line:
-    // where two meet, the corner is blended twice, whichever canvas holds each.
-    void segments(const std::vector<float>& ends);
     // Copies the same device rectangle of another canvas, with the transform at 1.
     void copyFrom(const Canvas2D& source, double x, double y, double w, double h);
     // Makes the whole canvas transparent.

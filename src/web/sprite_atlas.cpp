@@ -47,7 +47,7 @@ EM_JS(void, web_atlas_draw, (int px, int py, int pw, int ph, double scale, const
                              double x, double y, int fore, int back, double bx, double by, double bw, double bh), {
     Module.lessonAtlasChanging();
     const c = Module.lessonAtlas;
-    const css = (rgb) => '#' + (0x1000000 + rgb).toString(16).slice(1);
+    const css = Module.lessonColour;
     c.font = UTF8ToString(font); // before save(), so that restore() keeps it for the next text
     c.save();
     c.setTransform(1, 0, 0, 1, 0, 0);

@@ -32,7 +32,7 @@ public:
 private:
     int side_ = 0;
     bool drawnThisFrame_ = false;
-    bool still_ = false; // a bitmap of the atlas as it is was asked for
+    bool still_ = false; // a bitmap of the atlas as it stands is asked for
     int rowX_ = 0, rowY_ = 0, rowHeight_ = 0;
 };
 
