@@ -7,7 +7,8 @@ set -euo pipefail
 run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
-    fonts-ipafont-gothic fonts-noto-cjk
+    # the lesson's own font is made from this face at build time
+    fonts-ipafont-gothic python3-fonttools python3-brotli
 )
 test_packages=(
     libgtest-dev libbenchmark-dev

@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten cmake ninja-build python3)
-[ "${1:-}" = "--tests" ] && packages+=(chromium fonts-ipafont-gothic fonts-noto-cjk)
+packages=(emscripten cmake ninja-build python3 fonts-ipafont-gothic python3-fonttools python3-brotli)
+[ "${1:-}" = "--tests" ] && packages+=(chromium)
 # A Node.js from elsewhere may already stand in for Debian's; then only its npm is needed.
 command -v npm >/dev/null || packages+=(nodejs npm)
 

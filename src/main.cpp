@@ -1,4 +1,3 @@
-#include "window/caption_font.h"
 #include "window/command_line.h"
 #include "window/lesson_window.h"
 #include "window/qt_lesson.h"
@@ -18,7 +17,6 @@ int main(int argc, char* argv[])
     // Wayland shells take the icon from the desktop entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("similarity-lesson"));
     window::prepareApplication();
-    window::warnIfCaptionFontMissing();
     window::LessonWindow window;
     if (options.scale) {
         const auto [size, shrunk] = window.sizeForScale(*options.scale);

@@ -10,7 +10,7 @@ namespace web {
 
 std::string cssFont(const lesson::FontSpec& font, double pixels)
 {
-    return std::string(font.bold ? "bold " : "") + std::to_string(pixels) + "px " + kGothicFamilies;
+    return std::string(font.bold ? "bold " : "") + std::to_string(pixels) + "px " + kLessonFamily;
 }
 
 BoardPainter::BoardPainter(emscripten::val canvas, emscripten::val underlay, emscripten::val overlay,
@@ -34,21 +34,6 @@ void BoardPainter::resize(int deviceWidth, int deviceHeight, double scale)
     layersValid_ = false;
 }
 
-const TextMetrics& BoardPainter::metricsOf(const lesson::Label& label)
-{
-    auto font = std::find_if(metrics_.begin(), metrics_.end(), [&](const auto& f) { return f.first == label.font; });
-    if (font == metrics_.end()) {
-        metrics_.emplace_back(label.font, std::unordered_map<std::string, TextMetrics>{});
-        font = metrics_.end() - 1;
-    }
-    auto& texts = font->second;
-    if (auto it = texts.find(label.text); it != texts.end())
-        return it->second;
-    if (texts.size() > 4096) // a drag far off the board meets ever new lengths
-        texts.clear();
-    return texts.emplace(label.text, ctx_.measure(fontOf(label.font), label.text)).first->second;
-}
-
 void BoardPainter::forgetSprites()
 {
     for (auto& s : sprites_)
@@ -62,23 +47,25 @@ const BoardPainter::Sprite& BoardPainter::spriteOf(std::size_t index, const less
     auto& mine = sprites_[index];
     if (auto it = mine.find(label.text); it != mine.end())
         return it->second;
-    const TextMetrics& m = metricsOf(label);
-    const double x0 = std::min(0.0, m.inkLeft) - 2, y0 = std::min(0.0, m.inkTop) - 2;
-    const double x1 = std::max(m.width, m.inkRight) + 2, y1 = std::max(m.height, m.inkBottom) + 2;
-    const int width = int(std::ceil((x1 - x0) * scale_)) + 1, height = int(std::ceil((y1 - y0) * scale_)) + 1;
-    std::optional<SpritePlace> place = atlas_.place(width, height);
+    // The glyphs' offsets from the text's pen and baseline are the same wherever it stands.
+    const scene::PlacedText t = scene::placeText(label, scale_);
+    const int width = int(std::lround((t.boxRight - t.boxLeft) * scale_));
+    const int height = int(std::lround((t.boxBottom - t.boxTop) * scale_));
+    std::optional<SpritePlace> place = atlas_.place(std::max(width, 1), std::max(height, 1));
     if (!place) {
         ++atlasFills_;
         forgetSprites();
-        place = atlas_.place(width, height);
+        place = atlas_.place(std::max(width, 1), std::max(height, 1));
     }
-    const Sprite sprite{place.value(), x0, y0};
-    // An opaque box hides what lies under the glyphs only, so a number beside a side never
-    // takes a bite out of it.
-    const bool opaque = label.backStyle == lesson::BackStyle::Opaque;
-    atlas_.draw(sprite.place, scale_, fontOf(label.font), label.text, -x0, m.ascent - y0, label.fore, label.back,
-                m.inkLeft - 1 - x0, m.inkTop - 1 - y0, opaque ? m.inkRight - m.inkLeft + 2 : 0,
-                m.inkBottom - m.inkTop + 2);
+    const Sprite sprite{place.value(), t.boxLeft - t.left, t.boxTop - t.baseline};
+    std::vector<std::string> glyphs;
+    std::vector<double> pens;
+    for (const scene::PlacedGlyph& g : t.glyphs) {
+        glyphs.push_back(g.character);
+        pens.push_back(g.x - t.boxLeft);
+    }
+    atlas_.draw(sprite.place, scale_, fontOf(label.font), glyphs, pens, t.baseline - t.boxTop, label.fore, label.back,
+                label.backStyle == lesson::BackStyle::Opaque);
     return mine.emplace(label.text, sprite).first->second;
 }
 
@@ -99,10 +86,9 @@ Footprint BoardPainter::bounds(const lesson::Line& line) const
 
 Footprint BoardPainter::bounds(const lesson::Label& label)
 {
-    const TextMetrics& m = metricsOf(label);
-    const double left = scene::textLeft(label, m.width);
-    return Footprint::box(left + std::min(0.0, m.inkLeft) - 2, label.top + std::min(0.0, m.inkTop) - 2,
-                          left + std::max(m.width, m.inkRight) + 2, label.top + std::max(m.height, m.inkBottom) + 2);
+    const scene::PlacedText t = scene::placeText(label, scale_);
+    return Footprint::box(std::min(t.left, t.boxLeft) - 2, std::min(t.top, t.boxTop) - 2,
+                          std::max(t.left + t.width, t.boxRight) + 2, std::max(t.bottom, t.boxBottom) + 2);
 }
 
 namespace {
@@ -230,9 +216,8 @@ std::vector<PaintedLabel> BoardPainter::paintedLabels()
     std::vector<PaintedLabel> labels;
     for (const scene::ShapeRef& shape : previousOrder_)
         if (const auto* const* label = std::get_if<const lesson::Label*>(&shape); label && (*label)->visible) {
-            const TextMetrics& m = metricsOf(**label);
-            labels.push_back({(*label)->text, scene::textLeft(**label, m.width), (*label)->top, m.width, m.height,
-                              (*label)->fore});
+            const scene::PlacedText t = scene::placeText(**label, scale_);
+            labels.push_back({(*label)->text, t.left, t.top, t.width, t.bottom - t.top, (*label)->fore});
         }
     return labels;
 }
@@ -274,9 +259,9 @@ void BoardPainter::paintLine(Canvas2D& ctx, const lesson::Line& line)
 void BoardPainter::paintLabel(Canvas2D& ctx, std::size_t index, const lesson::Label& label)
 {
     const Sprite& sprite = spriteOf(index, label);
-    const double left = scene::textLeft(label, metricsOf(label).width);
-    const double x = std::round((left + sprite.left) * scale_) / scale_;
-    const double y = std::round((label.top + sprite.top) * scale_) / scale_;
+    const scene::PlacedText t = scene::placeText(label, scale_);
+    const double x = std::round((t.left + sprite.left) * scale_) / scale_;
+    const double y = std::round((t.baseline + sprite.top) * scale_) / scale_;
     ctx.drawSprite(sprite.place, x, y, sprite.place.width / scale_, sprite.place.height / scale_);
 }
 

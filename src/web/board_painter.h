@@ -59,11 +59,10 @@ private:
     void paintLine(Canvas2D& ctx, const lesson::Line& line);
     void paintLabel(Canvas2D& ctx, std::size_t index, const lesson::Label& label);
     const std::string& fontOf(const lesson::FontSpec* font);
-    const TextMetrics& metricsOf(const lesson::Label& label);
     // A label's text drawn once at the device's resolution, by its place in the order.
     struct Sprite {
         SpritePlace place;
-        double left, top; // from the text's left and the label's top, in board pixels
+        double left, top; // from the text's first pen and its baseline, in board pixels
     };
     const Sprite& spriteOf(std::size_t index, const lesson::Label& label);
     void forgetSprites();
@@ -82,16 +81,12 @@ private:
     int underlayBuilds_ = 0, overlayBuilds_ = 0, shapesAbove_ = 0, atlasFills_ = 0;
     double scale_ = 1;
     std::unordered_map<const lesson::FontSpec*, std::string> fonts_;
-    // Each text measured once per font: a measure is a call into the browser.
-    std::vector<std::pair<const lesson::FontSpec*, std::unordered_map<std::string, TextMetrics>>> metrics_;
     SpriteAtlas atlas_;
     std::vector<std::unordered_map<std::string, Sprite>> sprites_; // by place in the order
 };
 
-// The CSS font of a layout face: its own name first, then the Gothic faces of the platforms.
+// The CSS font of a layout face: the lesson's own font, which the page loads before it paints.
 std::string cssFont(const lesson::FontSpec& font, double pixels);
-inline constexpr const char* kGothicFamilies =
-    "\"ＭＳ Ｐゴシック\", \"MS PGothic\", \"Hiragino Kaku Gothic ProN\", \"Hiragino Sans\", "
-    "\"Noto Sans CJK JP\", \"IPAPGothic\", sans-serif";
+inline constexpr const char* kLessonFamily = "\"Lesson Gothic\"";
 
 } // namespace web

@@ -25,7 +25,6 @@ EM_JS(void, web_open_contexts, (), {
         return css;
     };
 });
-EM_JS(void, web_font, (int id, const char* css), { Module.lessonContexts[id].font = UTF8ToString(css); });
 EM_JS(void, web_replay, (const double* queue, int count), {
     const q = HEAPF64, contexts = Module.lessonContexts, colour = Module.lessonColour;
     const atlas = Module.lessonAtlasSource && Module.lessonAtlasSource();
@@ -58,12 +57,6 @@ EM_JS(void, web_replay, (const double* queue, int count), {
         }
     }
 });
-EM_JS(void, web_measure, (int id, const char* text, double* out), {
-    const m = Module.lessonContexts[id].measureText(UTF8ToString(text));
-    HEAPF64.set([m.width, m.fontBoundingBoxAscent, m.fontBoundingBoxDescent, m.actualBoundingBoxLeft,
-                 m.actualBoundingBoxRight, m.actualBoundingBoxAscent, m.actualBoundingBoxDescent], out >> 3);
-});
-
 namespace web {
 
 std::string cssColour(lesson::Colour c)
@@ -121,7 +114,6 @@ void Canvas2D::forget()
     fill_ = stroke_ = -1;
     lineWidth_ = dash_ = scale_ = -1;
     round_ = -1;
-    font_.clear();
 }
 
 void Canvas2D::resize(int width, int height)
@@ -185,15 +177,6 @@ void Canvas2D::lineDash(double dash)
     }
 }
 
-// Only a measure reads the font, and it is immediate too.
-void Canvas2D::font(const std::string& css)
-{
-    if (css != font_) {
-        font_ = css;
-        web_font(id_, css.c_str());
-    }
-}
-
 void Canvas2D::fillRect(double x, double y, double w, double h)
 {
     put(kFillRect, id_, {x, y, w, h});
@@ -219,23 +202,6 @@ void Canvas2D::clear()
 void Canvas2D::drawSprite(const SpritePlace& sprite, double x, double y, double w, double h)
 {
     put(kSprite, id_, {double(sprite.x), double(sprite.y), double(sprite.width), double(sprite.height), x, y, w, h});
-}
-
-TextMetrics Canvas2D::measure(const std::string& css, const std::string& text)
-{
-    flushDrawing();
-    font(css);
-    double m[7]; // width, the font's ascent and descent, the ink's left, right, ascent and descent
-    web_measure(id_, text.c_str(), m);
-    TextMetrics t;
-    t.width = m[0];
-    t.ascent = m[1];
-    t.height = m[1] + m[2];
-    t.inkLeft = -m[3];
-    t.inkRight = m[4];
-    t.inkTop = m[1] - m[5];
-    t.inkBottom = m[1] + m[6];
-    return t;
 }
 
 } // namespace web

@@ -9,15 +9,6 @@
 
 namespace web {
 
-// How a text falls from its box's top left, in CSS pixels of the font.
-struct TextMetrics {
-    double width = 0;
-    double inkLeft = 0, inkRight = 0; // from the pen position, rightward positive
-    double inkTop = 0, inkBottom = 0; // from the box's top, downward positive
-    double ascent = 0;                // the font's, from the box's top to the baseline
-    double height = 0;                // the font's line box
-};
-
 // A canvas's 2D context. Drawing calls are queued, for every context in one queue in their
 // order, and reach the browser at flushDrawing(); what reads or resizes a canvas flushes first.
 // The last value of each property is kept here and repeated sets are skipped.
@@ -38,7 +29,6 @@ public:
     void lineWidth(double w);
     void roundCaps(bool round);
     void lineDash(double dash); // 0: solid
-    void font(const std::string& css);
 
     void fillRect(double x, double y, double w, double h);
     // Each line is stroked as its own path, as the desktop strokes a line: where two meet, the
@@ -51,9 +41,6 @@ public:
     // Copies a sprite from the atlas to the rectangle, in the current transform.
     void drawSprite(const SpritePlace& sprite, double x, double y, double w, double h);
 
-    // Sets the font only where it differs from the last one.
-    TextMetrics measure(const std::string& font, const std::string& text);
-
 private:
     void forget();
 
@@ -63,7 +50,6 @@ private:
     int fill_ = -1, stroke_ = -1;
     double lineWidth_ = -1, dash_ = -1, scale_ = -1;
     int round_ = -1;
-    std::string font_;
 };
 
 // Hands every queued drawing call to the browser: at the end of each frame and event, and

@@ -43,8 +43,8 @@ EM_JS(void, web_atlas_settle, (), {
             image.close();
     }, () => {});
 });
-EM_JS(void, web_atlas_draw, (int px, int py, int pw, int ph, double scale, const char* font, const char* text,
-                             double x, double y, int fore, int back, double bx, double by, double bw, double bh), {
+EM_JS(void, web_atlas_draw, (int px, int py, int pw, int ph, double scale, const char* font, const char* glyphs,
+                             const double* pens, double y, int fore, int back, int opaque), {
     Module.lessonAtlasChanging();
     const c = Module.lessonAtlas;
     const css = Module.lessonColour;
@@ -52,16 +52,16 @@ EM_JS(void, web_atlas_draw, (int px, int py, int pw, int ph, double scale, const
     c.save();
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.clearRect(px, py, pw, ph);
+    if (opaque) {
+        c.fillStyle = css(back);
+        c.fillRect(px, py, pw, ph);
+    }
     c.beginPath();
     c.rect(px, py, pw, ph);
     c.clip();
     c.setTransform(scale, 0, 0, scale, px, py);
-    if (bw > 0) {
-        c.fillStyle = css(back);
-        c.fillRect(bx, by, bw, bh);
-    }
     c.fillStyle = css(fore);
-    c.fillText(UTF8ToString(text), x, y);
+    UTF8ToString(glyphs).split('\n').forEach((g, i) => c.fillText(g, HEAPF64[(pens >> 3) + i], y));
     c.restore();
 });
 
@@ -90,15 +90,17 @@ std::optional<SpritePlace> SpriteAtlas::place(int width, int height)
     return p;
 }
 
-void SpriteAtlas::draw(const SpritePlace& p, double scale, const std::string& font, const std::string& text, double x,
-                       double y, lesson::Colour fore, lesson::Colour back, double boxX, double boxY, double boxW,
-                       double boxH)
+void SpriteAtlas::draw(const SpritePlace& p, double scale, const std::string& font, const std::vector<std::string>& glyphs,
+                       const std::vector<double>& pens, double y, lesson::Colour fore, lesson::Colour back, bool opaque)
 {
     flushDrawing();
     drawnThisFrame_ = true;
     still_ = false;
-    web_atlas_draw(p.x, p.y, p.width, p.height, scale, font.c_str(), text.c_str(), x, y, packedColour(fore), packedColour(back),
-                   boxX, boxY, boxW, boxH);
+    std::string joined; // no caption holds a line break
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        joined += (i ? "\n" : "") + glyphs[i];
+    web_atlas_draw(p.x, p.y, p.width, p.height, scale, font.c_str(), joined.c_str(), pens.data(), y, packedColour(fore),
+                   packedColour(back), opaque);
 }
 
 void SpriteAtlas::endFrame()

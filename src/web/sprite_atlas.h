@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace web {
 
@@ -20,10 +21,10 @@ public:
     void reset(int side);
     // Room for width x height device pixels, in rows from the top; none where the atlas is full.
     std::optional<SpritePlace> place(int width, int height);
-    // Draws a text at scale device pixels to the unit, with its pen at (x, y) from the place's
-    // top left and, where boxW > 0, an opaque box under it.
-    void draw(const SpritePlace& place, double scale, const std::string& font, const std::string& text, double x,
-              double y, lesson::Colour fore, lesson::Colour back, double boxX, double boxY, double boxW, double boxH);
+    // Draws glyphs at scale device pixels to the unit, each at its pen (pens[i], y) from the
+    // place's top left, over the place filled with back where opaque.
+    void draw(const SpritePlace& place, double scale, const std::string& font, const std::vector<std::string>& glyphs,
+              const std::vector<double>& pens, double y, lesson::Colour fore, lesson::Colour back, bool opaque);
 
     // At the end of each frame: once a frame has drawn nothing new, the board copies from a
     // bitmap of the atlas, which the browser copies from faster than from a canvas.

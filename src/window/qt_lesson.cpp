@@ -1,23 +1,21 @@
 #include "qt_lesson.h"
 
-#include "lesson/layout.h"
-
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QStyle>
 #include <QStringList>
 #include <QStyleFactory>
 
-namespace window {
-
-namespace {
-
-QString gothicFamily()
+// The resource's initialiser lives in a library; naming it keeps the linker from dropping it.
+static void registerLessonFont()
 {
-    return QString::fromUtf8(lesson::layout::kPGothic.data(), qsizetype(lesson::layout::kPGothic.size()));
+    Q_INIT_RESOURCE(font);
+    for (const char* face : {":/fonts/LessonGothic-Regular.ttf", ":/fonts/LessonGothic-Bold.ttf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(face));
 }
 
-} // namespace
+namespace window {
 
 void prepareApplication()
 {
@@ -31,14 +29,14 @@ void prepareApplication()
     // Every pointer move reaches the lesson, however fast the pointer: a memo stroke keeps
     // each point. The board paints once a frame whatever the rate (BoardView::refresh).
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
-    QFont::insertSubstitutions(gothicFamily(), {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                                                QStringLiteral("Noto Sans CJK JP")});
+    registerLessonFont();
 }
 
 QFont fontFor(const lesson::FontSpec& face)
 {
-    // The window's default face is the same Gothic: every caption is Japanese.
-    QFont font(face.family.empty() ? gothicFamily() : QString::fromUtf8(face.family.data(), qsizetype(face.family.size())));
+    // The layout names one Gothic, and the window's default face is the same: every caption
+    // is Japanese. The lesson draws both with its own font, whatever the machine has.
+    QFont font(kLessonFamily);
     font.setPixelSize(face.pixelSize());
     font.setBold(face.bold);
     font.setStyleStrategy(QFont::PreferAntialias);

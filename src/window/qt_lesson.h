@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 namespace window {
 
@@ -17,8 +18,11 @@ inline QColor toQColor(lesson::Colour c)
 // Disabled captions: readable on the window's colour, plainly lighter than the enabled black.
 inline const QColor kDisabledCaption(0x70, 0x70, 0x70);
 
-// The application-wide look shared by the program and its tests: Fusion style, and
-// "ＭＳ Ｐゴシック" falling back to faces of the same metrics where it is not installed.
+// The lesson's own font, carried in the program; registered by prepareApplication.
+inline const QString kLessonFamily = QStringLiteral("Lesson Gothic");
+
+// The application-wide look shared by the program and its tests: Fusion style, and the
+// lesson's font.
 void prepareApplication();
 
 QFont fontFor(const lesson::FontSpec& face);

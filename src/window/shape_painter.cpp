@@ -6,7 +6,6 @@
 
 #include <QGlyphRun>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -27,57 +26,26 @@ ShapePainter::FontEntry& ShapePainter::fontEntry(const lesson::FontSpec* face) c
     for (auto& [key, entry] : fonts_)
         if (key == face)
             return entry;
-    const QFont font = fontFor(face ? *face : lesson::FontSpec{});
-    fonts_.emplace_back(face, FontEntry{font, QFontMetricsF(font), {}, {}});
+    fonts_.emplace_back(face, FontEntry{QRawFont::fromFont(fontFor(face ? *face : lesson::FontSpec{})), {}});
     return fonts_.back().second;
 }
 
-std::vector<ShapePainter::Glyph> ShapePainter::glyphsOf(FontEntry& f, const QString& caption)
-{
-    QTextLayout layout(caption, f.font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e6);
-    layout.endLayout();
-    std::vector<Glyph> glyphs;
-    if (!line.isValid())
-        return glyphs;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QRawFont face = run.rawFont();
-        auto at = std::find(f.faces.begin(), f.faces.end(), face);
-        if (at == f.faces.end())
-            at = f.faces.insert(at, face);
-        const int faceIndex = int(at - f.faces.begin());
-        const QList<quint32> indexes = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
-            glyphs.push_back({faceIndex, indexes[i], positions[i]});
-    }
-    return glyphs;
-}
-
-const ShapePainter::LaidOut& ShapePainter::labelText(const lesson::Label& label) const
+const QList<quint32>& ShapePainter::glyphIndexes(const lesson::Label& label) const
 {
     FontEntry& f = fontEntry(label.font);
-    auto it = f.texts.find(label.text);
-    if (it == f.texts.end()) {
-        if (f.texts.size() > 4096) // a drag far off the board meets ever new lengths
-            f.texts.clear();
-        const QString caption = QString::fromStdString(label.text);
-        QStaticText text(caption);
-        text.setTextFormat(Qt::PlainText);
-        text.setPerformanceHint(QStaticText::AggressiveCaching);
-        text.prepare(QTransform(), f.font);
-        const QRectF ink = f.metrics.tightBoundingRect(caption).translated(0, f.metrics.ascent()).adjusted(-1, -1, 1, 1);
-        const qreal advance = f.metrics.horizontalAdvance(caption);
-        it = f.texts.emplace(label.text, LaidOut{std::move(text), ink, advance, glyphsOf(f, caption)}).first;
+    auto it = f.indexes.find(label.text);
+    if (it == f.indexes.end()) {
+        if (f.indexes.size() > 4096) // a drag far off the board meets ever new lengths
+            f.indexes.clear();
+        // One character a glyph, as the lesson's placement counts them.
+        QList<quint32> indexes;
+        for (const char32_t c : QString::fromStdString(label.text).toUcs4()) {
+            const QList<quint32> one = f.face.glyphIndexesForString(QString::fromUcs4(&c, 1));
+            indexes.append(one.isEmpty() ? 0 : one.front());
+        }
+        it = f.indexes.emplace(label.text, std::move(indexes)).first;
     }
     return it->second;
-}
-
-QPointF ShapePainter::textTopLeft(const lesson::Label& label, const LaidOut& laidOut) const
-{
-    return {scene::textLeft(label, laidOut.advance), label.top};
 }
 
 QRectF ShapePainter::bounds(const lesson::Line& line) const
@@ -90,9 +58,13 @@ QRectF ShapePainter::bounds(const lesson::Line& line) const
 
 QRectF ShapePainter::bounds(const lesson::Label& label) const
 {
-    const LaidOut& laidOut = labelText(label);
-    const QRectF line(0, 0, laidOut.text.size().width(), fontEntry(label.font).metrics.height());
-    return line.united(laidOut.ink).translated(textTopLeft(label, laidOut)).adjusted(-1, -1, 1, 1);
+    // Placed for a whole board pixel a device pixel; at any other scale the glyphs stand
+    // within a board pixel of there.
+    const scene::PlacedText t = scene::placeText(label, 1);
+    QRectF box(QPointF(t.left, t.top), QPointF(t.left + t.width, t.bottom));
+    if (t.hasInk())
+        box = box.united(QRectF(QPointF(t.boxLeft, t.boxTop), QPointF(t.boxRight, t.boxBottom)));
+    return box.adjusted(-2, -2, 2, 2);
 }
 
 // A long slanted line dirties boxes along its length, not its whole bounding box.
@@ -241,57 +213,56 @@ const QImage& ShapePainter::roundEnd(const QColor& colour, int width, qreal rati
     return roundEnds_.back().image;
 }
 
-// An opaque box hides what lies under the glyphs only, so that a number standing beside a
-// side never takes a bite out of it.
 void ShapePainter::paint(QPainter& p, const lesson::Label& label, std::span<const QRect>) const
 {
-    const LaidOut& laidOut = labelText(label);
-    const QPointF topLeft = textTopLeft(label, laidOut);
-    if (label.backStyle == lesson::BackStyle::Opaque)
-        p.fillRect(laidOut.ink.translated(topLeft), toQColor(label.back));
-    if (quickText_ && paintQuick(p, label, laidOut, topLeft))
+    const scene::PlacedText t = scene::placeText(label, p.deviceTransform().m11());
+    if (label.backStyle == lesson::BackStyle::Opaque && t.hasInk())
+        p.fillRect(QRectF(QPointF(t.boxLeft, t.boxTop), QPointF(t.boxRight, t.boxBottom)), toQColor(label.back));
+    const QList<quint32>& indexes = glyphIndexes(label);
+    QList<QPointF> pens;
+    pens.reserve(qsizetype(t.glyphs.size()));
+    for (const scene::PlacedGlyph& g : t.glyphs)
+        pens.append(QPointF(g.x, t.baseline));
+    if (quickText_ && paintQuick(p, label, indexes, pens))
         return;
-    p.setFont(fontEntry(label.font).font);
+    QGlyphRun run;
+    run.setRawFont(fontEntry(label.font).face);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(pens);
     p.setPen(toQColor(label.fore));
-    p.drawStaticText(topLeft, laidOut.text);
+    p.drawGlyphRun(QPointF(0, 0), run);
 }
 
 std::size_t ShapePainter::GlyphKeyHash::operator()(const GlyphKey& k) const
 {
     std::size_t h = std::hash<const void*>()(k.font);
-    for (const std::size_t v : {std::size_t(k.face), std::size_t(k.index), std::size_t(k.colour),
-                                std::hash<qreal>()(k.scale), std::hash<qreal>()(k.ratio), std::size_t(k.phaseX * 4 + k.phaseY)})
+    for (const std::size_t v : {std::size_t(k.index), std::size_t(k.colour), std::hash<qreal>()(k.scale), std::hash<qreal>()(k.ratio)})
         h = h * 1000003 ^ v;
     return h;
 }
 
-bool ShapePainter::paintQuick(QPainter& p, const lesson::Label& label, const LaidOut& laidOut, QPointF topLeft) const
+bool ShapePainter::paintQuick(QPainter& p, const lesson::Label& label, const QList<quint32>& indexes,
+                              const QList<QPointF>& pens) const
 {
     const QTransform device = p.deviceTransform();
     const FontEntry& f = fontEntry(label.font);
     const qreal scale = device.m11();
     // Where the toolkit still keeps its own glyph cache, its cached glyphs are faster still.
     constexpr qreal kMostCached = 64;
-    const qreal pixels = f.font.pixelSize() * scale;
-    if (device.type() > QTransform::TxScale || device.m22() != scale || pixels < kMostCached || laidOut.glyphs.empty())
+    const qreal pixels = f.face.pixelSize() * scale;
+    if (device.type() > QTransform::TxScale || device.m22() != scale || pixels < kMostCached || indexes.isEmpty())
         return false;
     const QRgb colour = toQColor(label.fore).rgba();
-    // The glyph images are device pixels, put one for one.
+    // The glyph images are device pixels, put one for one; every pen stands on a device pixel.
     p.save();
     p.resetTransform();
     const qreal ratio = p.device()->devicePixelRatioF();
     const QTransform toLogical = p.deviceTransform().inverted(); // the widget's place in the window stays
-    for (const Glyph& g : laidOut.glyphs) {
-        const QPointF at = device.map(topLeft + g.origin);
-        int x = int(std::floor(at.x())), y = int(std::floor(at.y()));
-        int phaseX = int(std::lround((at.x() - x) * 4)), phaseY = int(std::lround((at.y() - y) * 4));
-        if (phaseX == 4)
-            ++x, phaseX = 0;
-        if (phaseY == 4)
-            ++y, phaseY = 0;
-        const GlyphImage& image = glyphImage(f.faces[std::size_t(g.face)], {label.font, g.face, g.index, colour, scale, ratio, phaseX, phaseY});
+    for (qsizetype i = 0; i < indexes.size() && i < pens.size(); ++i) {
+        const QPoint at = device.map(pens[i]).toPoint();
+        const GlyphImage& image = glyphImage(f.face, {label.font, indexes[i], colour, scale, ratio});
         if (!image.image.isNull())
-            p.drawImage(toLogical.map(QPointF(QPoint(x, y) + image.offset)), image.image);
+            p.drawImage(toLogical.map(QPointF(at + image.offset)), image.image);
     }
     p.restore();
     return true;
@@ -304,16 +275,15 @@ const ShapePainter::GlyphImage& ShapePainter::glyphImage(const QRawFont& face, c
         return it->second;
     if (glyphImages_.size() > 1024) // each new window size brings a new scale
         glyphImages_.clear();
-    const QPointF phase(key.phaseX / 4.0, key.phaseY / 4.0);
     const QRectF ink = face.boundingRect(key.index);
-    const QRect box = QRectF(ink.topLeft() * key.scale + phase, ink.size() * key.scale).toAlignedRect().adjusted(-2, -2, 2, 2);
+    const QRect box = QRectF(ink.topLeft() * key.scale, ink.size() * key.scale).toAlignedRect().adjusted(-2, -2, 2, 2);
     GlyphImage glyph;
     if (!ink.isEmpty()) {
         glyph.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
         glyph.image.fill(Qt::transparent);
         QPainter painter(&glyph.image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(phase - QPointF(box.topLeft()));
+        painter.translate(-QPointF(box.topLeft()));
         painter.scale(key.scale, key.scale);
         QGlyphRun run;
         run.setRawFont(face);

@@ -5,10 +5,8 @@
 
 #include <QColor>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QRawFont>
-#include <QStaticText>
 
 #include <span>
 #include <string>
@@ -46,32 +44,17 @@ public:
     void setQuickText(bool quick) { quickText_ = quick; }
 
 private:
-    struct Glyph {
-        int face;        // in the font entry's faces
-        quint32 index;
-        QPointF origin;  // from the text's top left
-    };
-    struct LaidOut {
-        QStaticText text;
-        QRectF ink;     // where the glyphs fall, from the text's top left, a pixel to spare
-        qreal advance;  // the width the face draws the text with
-        std::vector<Glyph> glyphs;
-    };
     struct FontEntry {
-        QFont font;
-        QFontMetricsF metrics;
-        // Laid out once per caption: shaping text on every paint would dominate a drag.
-        std::unordered_map<std::string, LaidOut> texts;
-        std::vector<QRawFont> faces; // the font and its fallbacks, as the texts met them
+        QRawFont face;
+        // Each caption's glyphs found once: a drag meets the same few texts again and again.
+        std::unordered_map<std::string, QList<quint32>> indexes;
     };
     struct GlyphKey {
         const lesson::FontSpec* font;
-        int face;
         quint32 index;
         QRgb colour;
         qreal scale;  // device pixels per board pixel
         qreal ratio;  // the device's pixel ratio
-        int phaseX, phaseY; // quarter device pixels
         bool operator==(const GlyphKey&) const = default;
     };
     struct GlyphKeyHash {
@@ -88,12 +71,11 @@ private:
         QImage image;
     };
     FontEntry& fontEntry(const lesson::FontSpec* face) const;
-    const LaidOut& labelText(const lesson::Label& label) const;
-    static std::vector<Glyph> glyphsOf(FontEntry& f, const QString& caption);
-    QPointF textTopLeft(const lesson::Label& label, const LaidOut& laidOut) const;
+    const QList<quint32>& glyphIndexes(const lesson::Label& label) const;
     const QImage& roundEnd(const QColor& colour, int width, qreal ratio) const;
-    // Draws the text from glyph images; false where it cannot and the outlines must be drawn.
-    bool paintQuick(QPainter& p, const lesson::Label& label, const LaidOut& laidOut, QPointF topLeft) const;
+    // Draws the glyphs from glyph images; false where it cannot and the outlines must be drawn.
+    bool paintQuick(QPainter& p, const lesson::Label& label, const QList<quint32>& indexes,
+                    const QList<QPointF>& pens) const;
     const GlyphImage& glyphImage(const QRawFont& face, const GlyphKey& key) const;
 
     mutable std::vector<std::pair<const lesson::FontSpec*, FontEntry>> fonts_;

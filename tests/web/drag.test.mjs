@@ -162,12 +162,12 @@ test('初期画面 and a right press on the board both return to the initial scr
 // repaint of the same state does (a window resize repaints it whole). Antialiased edges drawn
 // on a transparent layer and then composited round once more: a channel may differ by a few
 // levels, where a shape drawn in the wrong order differs by a hundred or more. On a large
-// screen the labels' sprites fill their atlas during the drag, and it begins afresh; held below
+// screen at three device pixels a pixel the labels' sprites fill their atlas during the drag, and it begins afresh; held below
 // BC, a lifted copy's sides lie partly between the layers, so their corners are met by two canvases.
 const longDrags = [
   { scale: 1, width: 1036, height: 700, sweeps: [300, 560, 380, 500] },
   { scale: 2, width: 1036, height: 700, sweeps: [300, 560, 380, 500] },
-  { scale: 2, width: 1920, height: 1080, sweeps: [300, 560, 150, 630], fillsAtlas: true },
+  { scale: 3, width: 1920, height: 1080, sweeps: [300, 560, 150, 630], fillsAtlas: true },
 ];
 for (const { scale, width, height, sweeps, fillsAtlas } of longDrags) {
   test(`a long drag of DE with everything shown ends as a whole repaint shows it, ${width}×${height}, device pixel ratio ${scale}`, async () => {
