@@ -67,13 +67,12 @@ void Lesson::updateAdAeDbEc()
 {
     auto& n = board.lengthNumbers;
     measureAeAndAd();
-    const Line& de = board.de;
-    // Above A, D and E lie beyond A on BA and CA prolonged, so A lies between them and B, C.
-    const int sign = de.y2 < float(state.a.y) ? 1 : -1;
-    n[Length::DB].text = lengthText(90 + sign * shownTenths(n[Length::AD]));
-    n[Length::EC].text = lengthText(60 + sign * shownTenths(n[Length::AE]));
+    // Signed remainders of the sides at every height of DE, so the lesson's identities hold.
+    n[Length::DB].text = lengthText(90 - shownTenths(n[Length::AD]));
+    n[Length::EC].text = lengthText(60 - shownTenths(n[Length::AE]));
     placeAdAndAe();
 
+    const Line& de = board.de;
     Label& db = n[Length::DB];
     db.top = float((double(state.b.y) + de.y1) / 2 - 20);
     db.left = leftOfSide((double(state.b.x) + de.x1) / 2, db);

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <string>
-#include <tuple>
 #include <vector>
 
 using namespace lesson;
@@ -121,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         return name + "_" + std::to_string(info.index);
     });
 
-// Above A, D and E lie beyond A, so DB and EC are the whole sides plus AD and AE; from A's own
-// height down they stay the sides less AD and AE. Placed by the same rules either way.
-TEST_F(Lengths, AboveADbAndEcAddAdAndAe)
+// Above A, as everywhere, DB and EC are the sides less AD and AE: the lesson states the
+// identities for every height. Placed by the same rules either way.
+TEST_F(Lengths, AboveADbAndEcStayTheSidesLessAdAndAe)
 {
     struct Case {
         double height; // of DE
@@ -133,10 +132,10 @@ TEST_F(Lengths, AboveADbAndEcAddAdAndAe)
     const Line& de = lesson.board.de;
     for (const Case& c : {Case{167, "0", "0", "9", "6"},           // E at A's height
                           Case{166, "0", "0", "9", "6"},           // a pixel above: AE still 0
-                          Case{159, "0.1", "0.2", "9.2", "6.1"},   // the first tenth above A
-                          Case{175, "0.1", "0.2", "8.8", "5.9"},   // its mirror below A
-                          Case{100, "1", "1.5", "10.5", "7"},      // well above
-                          Case{-400, "8.2", "12.3", "21.3", "14.2"}}) {
+                          Case{159, "0.1", "0.2", "8.8", "5.9"},   // the first tenth above A
+                          Case{175, "0.1", "0.2", "8.8", "5.9"},   // its mirror below A, the same
+                          Case{100, "1", "1.5", "7.5", "5"},       // well above
+                          Case{-400, "8.2", "12.3", "-3.3", "-2.2"}}) {
         SCOPED_TRACE(c.height);
         setDEHeight(lesson, c.height);
         lesson.updateAdAeDbEc();
@@ -149,19 +148,19 @@ TEST_F(Lengths, AboveADbAndEcAddAdAndAe)
     }
 }
 
-// The rule turns on E's height alone, strictly above A's: with E off line AC, as no drag leaves
-// it, at A's height AE 0.5 is still taken off and a pixel higher added.
-TEST_F(Lengths, AboveAMeansEStrictlyHigherThanA)
+// The remainders follow the shown AD and AE alone, never E's height: with E off line AC, as no
+// drag leaves it, AE 0.5 gives the same DB and EC at A's height and a pixel higher.
+TEST_F(Lengths, RemaindersDoNotTurnOnTheHeightOfE)
 {
     check2(lesson, true);
     auto& de = lesson.board.de;
     de.x2 = 635;
-    for (const auto& [ey, db, ec] : {std::tuple{167.0f, "8.2", "5.5"}, {166.0f, "9.8", "6.5"}}) {
+    for (const float ey : {167.0f, 166.0f}) {
         de.y2 = ey;
         lesson.updateAdAeDbEc();
         EXPECT_EQ(n[Length::AE].text, "0.5") << ey;
-        EXPECT_EQ(n[Length::DB].text, db) << ey;
-        EXPECT_EQ(n[Length::EC].text, ec) << ey;
+        EXPECT_EQ(n[Length::DB].text, "8.2") << ey;
+        EXPECT_EQ(n[Length::EC].text, "5.5") << ey;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "board_views.h"
 #include "lesson_fixture.h"
+#include "lesson/layout.h"
 
 #include <cstdint>
 #include <string>
@@ -252,6 +253,58 @@ TEST_P(Palette, ChoiceAndPenSurviveEveryReturnToTheInitialScreen)
 
 INSTANTIATE_TEST_SUITE_P(Entries, Palette, ::testing::ValuesIn(kPalette),
                          [](const auto& info) { return "Option" + std::to_string(info.param.index); });
+
+// An index outside the palette names no entry: choosing it selects none and leaves every other
+// control as it was. The controls start all set or all clear, so a stray write shows either way.
+struct OutsideIndex {
+    std::string name;
+    int index;
+    bool othersSet;
+};
+
+const OutsideIndex kOutsideIndices[] = {
+    {"BelowFirstOthersClear", -1, false}, {"BelowFirstOthersSet", -1, true},
+    {"PastLastOthersClear", 8, false},    {"PastLastOthersSet", 8, true},
+    {"FarPastOthersClear", 1000, false},  {"FarPastOthersSet", 1000, true},
+};
+
+class PaletteOutside : public ::testing::TestWithParam<OutsideIndex> {};
+
+// The checked controls, named as the layout names them.
+Names checkedControls(Controls& c)
+{
+    Names out;
+    for (const auto& row : layout::controls())
+        if (const Control* control = c.find(row.name, row.index); control && control->checked) {
+            std::string name(row.name);
+            if (row.index >= 0)
+                name.append("[").append(std::to_string(row.index)).append("]");
+            out.insert(name);
+        }
+    return out;
+}
+
+TEST_P(PaletteOutside, SelectsNoEntryAndTouchesNoOtherControl)
+{
+    const auto& p = GetParam();
+    Controls controls;
+    for (const auto& row : layout::controls())
+        if (Control* control = controls.find(row.name, row.index))
+            *control = {p.othersSet, p.othersSet};
+    controls.penOptions[2].checked = true;
+    Controls expected = controls;
+    for (auto& entry : expected.penOptions)
+        entry.checked = false;
+
+    controls.selectPen(p.index);
+    EXPECT_EQ(controls.selectedPen(), -1);
+    EXPECT_EQ(checkedControls(controls), checkedControls(expected));
+    EXPECT_TRUE(controls == expected);
+    EXPECT_EQ(controls.find("penOptions", p.index), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, PaletteOutside, ::testing::ValuesIn(kOutsideIndices),
+                         [](const auto& info) { return info.param.name; });
 
 // ---- the memo button ----
 

@@ -506,11 +506,10 @@ private:
                 return "lengthNumbers[" + std::to_string(int(label)) + "]: " + f;
         SOAK_REQUIRE(n[Length::AB].text == "9" && n[Length::AC].text == "6", n[Length::AB].text << ", " << n[Length::AC].text);
         SOAK_REQUIRE(ae >= 0 && ad == floorDiv(15 * ae + 5, 10), "AE " << ae << " AD " << ad);
-        // DB and EC are recomputed by "長さ２" and the drag only, so they hold while shown.
-        // Above A they are the whole sides plus AD and AE.
-        const int beyondA = de.y2 < 167 ? 1 : -1;
+        // DB and EC are recomputed by "長さ２" and the drag only, so they hold while shown, at
+        // every height of DE.
         if (n[Length::DB].visible || freshLengths)
-            SOAK_REQUIRE(db == 90 + beyondA * ad && ec == 60 + beyondA * ae,
+            SOAK_REQUIRE(db == 90 - ad && ec == 60 - ae,
                          "AD " << ad << " DB " << db << " AE " << ae << " EC " << ec << " E.y " << de.y2);
         if (n[Length::AE].visible || freshLengths) {
             const double ex = double(de.x2) - s.a.x, ey = double(de.y2) - s.a.y;

@@ -1,11 +1,39 @@
-// The constructions F and G, a lifted copy, and the memo pen with its eraser.
+// The braces of 長さ１, the constructions F and G, a lifted copy, and the memo pen with its eraser.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { around, colours, drag, labels, launch, open, serve, settle } from './lib.mjs';
+import { around, colours, drag, labels, launch, open, serve, settle, whiteLight } from './lib.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
 after(async () => { await browser?.close(); await server?.close(); });
+
+// The braces along AB and AC, each a chain from vertex to vertex with a gap for the side's number.
+const braces = [
+  [[600, 167], [518, 162], [365, 246], [290, 305]], [[263, 330], [227, 365], [154, 475], [124, 580]],
+  [[600, 167], [648, 177], [700, 256], [715, 295]], [[723, 338], [723, 394], [700, 500], [676, 580]],
+];
+
+test('長さ１ draws the thin white braces along AB and AC, and takes them away', async () => {
+  const page = await open(browser, server.url);
+  await page.click('#segmentButton');
+  await settle(page);
+  // Along every segment clear of its ends, where the sides, the letters and the numbers stand.
+  const probes = braces.flatMap((chain) => chain.slice(1).flatMap(([x2, y2], i) => {
+    const [x1, y1] = chain[i];
+    return [0.3, 0.5, 0.7].map((t) => [x1 + (x2 - x1) * t, y1 + (y2 - y1) * t]);
+  }));
+  const lights = async () => Promise.all(probes.map(([x, y]) => whiteLight(page, x, y)));
+  const unlit = (light) => light === 0;
+  assert.ok((await lights()).every(unlit), 'no braces before');
+  await page.click('#wholeLengthsBox');
+  await settle(page);
+  const shown = await lights();
+  shown.forEach((light, i) => assert.ok(light >= 1.5, `brace at ${probes[i]} holds ${light}`));
+  await page.click('#wholeLengthsBox');
+  await settle(page);
+  assert.ok((await lights()).every(unlit), 'no braces after');
+  assert.deepEqual(page.errors, []);
+});
 
 test('ＤＦ and ＢＧ construct F and G in blue with their letters, and both follow DE', async () => {
   const page = await open(browser, server.url);

@@ -179,3 +179,17 @@ export async function around(page, x, y, colour, tolerance = 40) {
       if (near(await pixel(page, x + dx, y + dy), colour, tolerance)) return true;
   return false;
 }
+
+// How many pixels' worth of white the 3 × 3 device pixels around lesson pixel (x, y) hold,
+// where nothing but white blends into the board; -1 where another colour does. A one-pixel
+// line through the middle pixel holds two or more, spread over its neighbours by antialiasing.
+export async function whiteLight(page, x, y) {
+  const k = await boardScale(page);
+  const pixels = await boardPixels(page, Math.floor(x * k) - 1, Math.floor(y * k) - 1, 3, 3);
+  let light = 0;
+  for (const [r, g, b] of pixels) {
+    if (Math.abs(r - b) > 12 || Math.abs(g - (128 + r / 2)) > 12) return -1;
+    light += r / 255;
+  }
+  return light;
+}

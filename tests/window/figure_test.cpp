@@ -36,6 +36,22 @@ QStringList sorted(QStringList list)
     return list;
 }
 
+// How many pixels' worth of white the 3 × 3 pixels around a point hold, where nothing but
+// white blends into the board; -1 where another colour does. A one-pixel line through the
+// middle pixel holds two or more, spread over its neighbours by antialiasing.
+double whiteLight(const QImage& image, QPoint at)
+{
+    double light = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QColor c = image.pixelColor(at + QPoint(dx, dy));
+            if (std::abs(c.red() - c.blue()) > 12 || std::abs(c.green() - (128 + c.red() / 2)) > 12)
+                return -1;
+            light += c.red() / 255.0;
+        }
+    return light;
+}
+
 } // namespace
 
 class FigureTest : public QObject {
@@ -204,6 +220,30 @@ private slots:
             for (int x = around.left(); x <= around.right(); ++x)
                 if (!slack.contains(x, y) && fixture::near(after.pixelColor(x, y), fixture::kRed, 60))
                     QFAIL(qPrintable(QStringLiteral("red at %1, %2 outside the AD box").arg(x).arg(y)));
+    }
+
+    // The thin white braces along AB and AC come with "長さ１" and go with it. Probed along
+    // every segment clear of its ends, where the sides, the letters and the numbers stand.
+    void braces()
+    {
+        fixture::Screen screen;
+        screen.click("segmentButton");
+        const QImage before = screen.grab();
+        screen.click("wholeLengthsBox");
+        const QImage shown = screen.grab();
+        screen.click("wholeLengthsBox");
+        const QImage removed = screen.grab();
+        for (const lesson::Line& brace : screen.board().braces) {
+            const QPointF from(brace.x1, brace.y1), to(brace.x2, brace.y2);
+            for (double t : {0.3, 0.5, 0.7}) {
+                const QPointF at = from + (to - from) * t;
+                const QByteArray where = QStringLiteral("(%1, %2)").arg(at.x()).arg(at.y()).toUtf8();
+                QVERIFY2(whiteLight(before, screen.devicePixel(before, at)) == 0, where);
+                const double light = whiteLight(shown, screen.devicePixel(shown, at));
+                QVERIFY2(light >= 1.5, where + " holds " + QByteArray::number(light));
+                QVERIFY2(whiteLight(removed, screen.devicePixel(removed, at)) == 0, where);
+            }
+        }
     }
 
     // The AD number stands so close to side AB that its line box reaches over the side; the
