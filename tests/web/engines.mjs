@@ -6,7 +6,7 @@
 import puppeteer from 'puppeteer-core';
 import selenium from 'selenium-webdriver';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { createServer, connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -74,12 +74,11 @@ async function firefox() {
 }
 
 // A child that dies with the test process, however that ends: a runner killed on timeout must
-// not leave an X server or a browser behind.
-function child(program, args, env) {
-  const p = spawn('setpriv', ['--pdeathsig', 'KILL', program, ...args],
-                  { env, stdio: ['ignore', 'ignore', 'pipe'] });
+// not leave an X server or a browser behind. What it says on stderr is kept in its log.
+function child(program, args, env, stdio = ['ignore', 'ignore', 'pipe']) {
+  const p = spawn('setpriv', ['--pdeathsig', 'KILL', program, ...args], { env, stdio });
   p.log = '';
-  p.stderr.on('data', (d) => { p.log += d; });
+  p.stderr?.on('data', (d) => { p.log += d; });
   return p;
 }
 
@@ -93,9 +92,8 @@ function stop(p) {
 
 // Xvfb picks a free display itself and writes its number on the descriptor it is given.
 async function startXvfb(env) {
-  const xvfb = spawn('setpriv', ['--pdeathsig', 'KILL', 'Xvfb', '-displayfd', '3', '-screen', '0', '1280x1024x24',
-                                 '-nolisten', 'tcp', '-noreset'],
-                     { env, stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const xvfb = child('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'],
+                     env, ['ignore', 'ignore', 'pipe', 'pipe']);
   const display = await new Promise((ok, fail) => {
     let number = '';
     const late = setTimeout(() => fail(new Error('Xvfb did not report a display')), WAIT);
@@ -103,7 +101,7 @@ async function startXvfb(env) {
       number += d;
       if (number.endsWith('\n')) { clearTimeout(late); ok(`:${number.trim()}`); }
     });
-    xvfb.once('exit', (code) => { clearTimeout(late); fail(new Error(`Xvfb ended (${code})`)); });
+    xvfb.once('exit', (code) => { clearTimeout(late); fail(new Error(`Xvfb ended (${code}): ${xvfb.log}`)); });
   });
   return { xvfb, display };
 }
@@ -117,8 +115,15 @@ const listening = (port) => new Promise((ok) => {
   c.on('error', () => ok(false));
 });
 
-// The MiniBrowser of the WebKitGTK that webkit2gtk-driver brings.
-export const miniBrowser = process.env.MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// The MiniBrowser of the WebKitGTK that webkit2gtk-driver brings, in the machine's multiarch folder.
+function miniBrowser() {
+  if (process.env.MINIBROWSER) return process.env.MINIBROWSER;
+  for (const dir of readdirSync('/usr/lib')) {
+    const path = join('/usr/lib', dir, 'webkit2gtk-4.1', 'MiniBrowser');
+    if (existsSync(path)) return path;
+  }
+  throw new Error('no MiniBrowser: scripts/install-web-deps.sh --tests installs it, or set MINIBROWSER');
+}
 
 async function webkit() {
   const { Builder, By, Button, Origin } = selenium;
@@ -143,7 +148,7 @@ async function webkit() {
     await until('WebKitWebDriver', () => listening(port));
     driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
       browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
+      'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
     }).build();
   } catch (e) {
     await close();
@@ -159,6 +164,8 @@ async function webkit() {
       await browserWindow.setRect({ width, height });
       const [w, h] = await evaluate(() => [innerWidth, innerHeight]);
       await browserWindow.setRect({ width: 2 * width - w, height: 2 * height - h });
+      const got = await evaluate(() => [innerWidth, innerHeight]);
+      if (got[0] !== width || got[1] !== height) throw new Error(`MiniBrowser's page is ${got.join('×')}, not ${width}×${height}`);
       await driver.get(url);
       await driver.actions().clear();
       let at = [0, 0];
