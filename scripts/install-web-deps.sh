@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what the browser lesson needs: Debian's Emscripten to build it and, with --tests,
-# Chromium and the test driver (playwright-core, pinned by tests/web/package-lock.json).
-# Quick when all is there.
+# Installs what the browser lesson needs: Debian's Emscripten to build it and, with --tests, the
+# three engines it is tried in and their drivers: Chromium (playwright-core), Firefox ESR
+# (puppeteer-core) and WebKitGTK's MiniBrowser with WebKitWebDriver on Xvfb (selenium-webdriver),
+# the Node packages pinned by tests/web/package-lock.json. Quick when all is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(emscripten cmake ninja-build python3 fonts-ipafont-gothic python3-fonttools python3-brotli)
-[ "${1:-}" = "--tests" ] && packages+=(chromium)
+# MiniBrowser comes with libwebkit2gtk-4.1-0, which webkit2gtk-driver pulls; without recommends
+# it lacks Mesa's software renderer. setpriv (util-linux) ties Xvfb's life to the test's.
+[ "${1:-}" = "--tests" ] && packages+=(chromium firefox-esr webkit2gtk-driver libgl1-mesa-dri xvfb util-linux)
 # A Node.js from elsewhere may already stand in for Debian's; then only its npm is needed.
 command -v npm >/dev/null || packages+=(nodejs npm)
 

@@ -25,6 +25,42 @@ export const colours = {
   lightOrange: [255, 192, 128],
 };
 
+// The controls of the layout: id, caption, left, top, width, height (stage pixels), enabled at
+// start; in tab order.
+export const controls = [
+  ['resetButton', '初期画面', 176, 8, 81, 33, true],
+  ['memoButton', 'メモ', 408, 8, 65, 33, true],
+  ['penOptions4', '赤色', 520, 8, 49, 17, false],
+  ['penOptions5', '黄色', 576, 8, 49, 17, false],
+  ['penOptions6', '青色', 632, 8, 49, 17, false],
+  ['penOptions7', '消しゴム', 680, 8, 65, 17, false],
+  ['penOptions0', '赤色', 520, 24, 49, 17, false],
+  ['penOptions1', '黄色', 576, 24, 49, 17, false],
+  ['penOptions2', '青色', 632, 24, 49, 17, false],
+  ['penOptions3', '消しゴム', 680, 24, 65, 17, false],
+  ['segmentButton', 'ＤＥ', 864, 48, 81, 33, true],
+  ['wholeLengthsBox', '長さ１', 872, 96, 73, 25, false],
+  ['hint1Button', 'Hint1', 864, 136, 81, 33, false],
+  ['partLengthsBox', '長さ２', 872, 184, 73, 25, false],
+  ['constructFButton', 'ＤＦ', 864, 256, 81, 33, false],
+  ['hint2Button', 'Hint2', 864, 304, 81, 33, false],
+  ['eraseDbfCopyButton', 'コピーを消去', 864, 360, 137, 33, false],
+  ['constructGButton', 'ＢＧ', 864, 440, 73, 33, false],
+  ['hint3Button', 'Hint3', 864, 488, 73, 33, false],
+  ['eraseDbgCopyButton', 'コピーを消去', 864, 544, 137, 33, false],
+  ['quitButton', '終了', 912, 656, 89, 33, true],
+];
+
+// Each control of the layout as the page shows it, in the table's order; null where one is missing.
+export const controlStates = (page) => page.evaluate((ids) => ids.map((id) => {
+  const e = document.getElementById(id);
+  if (!e) return null;
+  const box = e.closest('label') ?? e;
+  const r = box.getBoundingClientRect();
+  return { caption: box.textContent.trim(), left: r.left, top: r.top, width: r.width, height: r.height,
+           enabled: !e.disabled, checked: e.checked ?? null, tag: e.tagName, type: e.type };
+}), controls.map((c) => c[0]));
+
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',

@@ -1,47 +1,15 @@
 // The page as it first appears: every control of the layout in its place, and the initial board.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { colours, control, launch, near, open, pixel, serve, settle, stage } from './lib.mjs';
+import { colours, control, controls, controlStates, launch, near, open, pixel, serve, settle, stage } from './lib.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
 after(async () => { await browser?.close(); await server?.close(); });
 
-// id, caption, left, top, width, height (stage pixels), enabled at start; in tab order.
-const controls = [
-  ['resetButton', '初期画面', 176, 8, 81, 33, true],
-  ['memoButton', 'メモ', 408, 8, 65, 33, true],
-  ['penOptions4', '赤色', 520, 8, 49, 17, false],
-  ['penOptions5', '黄色', 576, 8, 49, 17, false],
-  ['penOptions6', '青色', 632, 8, 49, 17, false],
-  ['penOptions7', '消しゴム', 680, 8, 65, 17, false],
-  ['penOptions0', '赤色', 520, 24, 49, 17, false],
-  ['penOptions1', '黄色', 576, 24, 49, 17, false],
-  ['penOptions2', '青色', 632, 24, 49, 17, false],
-  ['penOptions3', '消しゴム', 680, 24, 65, 17, false],
-  ['segmentButton', 'ＤＥ', 864, 48, 81, 33, true],
-  ['wholeLengthsBox', '長さ１', 872, 96, 73, 25, false],
-  ['hint1Button', 'Hint1', 864, 136, 81, 33, false],
-  ['partLengthsBox', '長さ２', 872, 184, 73, 25, false],
-  ['constructFButton', 'ＤＦ', 864, 256, 81, 33, false],
-  ['hint2Button', 'Hint2', 864, 304, 81, 33, false],
-  ['eraseDbfCopyButton', 'コピーを消去', 864, 360, 137, 33, false],
-  ['constructGButton', 'ＢＧ', 864, 440, 73, 33, false],
-  ['hint3Button', 'Hint3', 864, 488, 73, 33, false],
-  ['eraseDbgCopyButton', 'コピーを消去', 864, 544, 137, 33, false],
-  ['quitButton', '終了', 912, 656, 89, 33, true],
-];
-
 test('the page loads with no console error and the controls stand where the layout puts them', async () => {
   const page = await open(browser, server.url);
-  const found = await page.evaluate((ids) => ids.map((id) => {
-    const e = document.getElementById(id);
-    if (!e) return null;
-    const box = e.closest('label') ?? e;
-    const r = box.getBoundingClientRect();
-    return { caption: box.textContent.trim(), left: r.left, top: r.top, width: r.width, height: r.height,
-             enabled: !e.disabled, checked: e.checked ?? null, tag: e.tagName, type: e.type };
-  }), controls.map((c) => c[0]));
+  const found = await controlStates(page);
   controls.forEach(([id, caption, left, top, width, height, enabled], i) => {
     const f = found[i];
     assert.ok(f, `${id} exists`);

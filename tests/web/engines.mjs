@@ -1,0 +1,206 @@
+// The lesson in three browser engines behind one small page interface, the one lib.mjs's probes
+// use: evaluate(fn, arg) in the page, click(selector), mouse.move(x, y, { steps }), mouse.down(),
+// mouse.up(), and errors() for what the page reported. Chromium runs under playwright-core,
+// Firefox ESR under puppeteer-core over WebDriver BiDi, WebKitGTK's MiniBrowser under
+// WebKitWebDriver with selenium-webdriver on an Xvfb of its own.
+import puppeteer from 'puppeteer-core';
+import selenium from 'selenium-webdriver';
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { createServer, connect } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launch as launchChromium, open as openChromium } from './lib.mjs';
+
+const WAIT = 15000; // generous: a slow machine still passes, a hung engine still fails
+
+async function until(what, check) {
+  const deadline = Date.now() + WAIT;
+  for (;;) {
+    if (await check()) return;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
+}
+
+const firstFrame = (page) =>
+  until('the first frame', () => page.evaluate(() => Number(document.getElementById('stage')?.dataset.frames) > 0));
+
+async function chromium() {
+  const browser = await launchChromium();
+  return {
+    version: `chromium/${browser.version()}`,
+    async open(url, { width, height }) {
+      const page = await openChromium(browser, url, { width, height });
+      return {
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        click: (selector) => page.click(selector),
+        mouse: page.mouse,
+        errors: async () => page.errors,
+        close: () => page.context().close(),
+      };
+    },
+    close: () => browser.close(),
+  };
+}
+
+async function firefox() {
+  const browser = await puppeteer.launch({
+    browser: 'firefox', protocol: 'webDriverBiDi', headless: true,
+    executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
+  });
+  return {
+    version: await browser.version(),
+    async open(url, { width, height }) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      const errors = [];
+      page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+      page.on('pageerror', (e) => errors.push(String(e)));
+      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      await page.goto(url);
+      const driven = {
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        click: (selector) => page.click(selector),
+        mouse: page.mouse,
+        errors: async () => errors,
+        close: () => context.close(),
+      };
+      await firstFrame(driven);
+      return driven;
+    },
+    close: () => browser.close(),
+  };
+}
+
+// A child that dies with the test process, however that ends: a runner killed on timeout must
+// not leave an X server or a browser behind. What it says on stderr is kept in its log.
+function child(program, args, env, stdio = ['ignore', 'ignore', 'pipe']) {
+  const p = spawn('setpriv', ['--pdeathsig', 'KILL', program, ...args], { env, stdio });
+  p.log = '';
+  p.stderr?.on('data', (d) => { p.log += d; });
+  return p;
+}
+
+function stop(p) {
+  if (!p || p.exitCode !== null || p.signalCode !== null) return Promise.resolve();
+  const gone = new Promise((ok) => p.once('exit', ok));
+  p.kill('SIGTERM');
+  const late = setTimeout(() => p.kill('SIGKILL'), 3000);
+  return gone.finally(() => clearTimeout(late));
+}
+
+// Xvfb picks a free display itself and writes its number on the descriptor it is given.
+async function startXvfb(env) {
+  const xvfb = child('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'],
+                     env, ['ignore', 'ignore', 'pipe', 'pipe']);
+  const display = await new Promise((ok, fail) => {
+    let number = '';
+    const late = setTimeout(() => fail(new Error('Xvfb did not report a display')), WAIT);
+    xvfb.stdio[3].on('data', (d) => {
+      number += d;
+      if (number.endsWith('\n')) { clearTimeout(late); ok(`:${number.trim()}`); }
+    });
+    xvfb.once('exit', (code) => { clearTimeout(late); fail(new Error(`Xvfb ended (${code}): ${xvfb.log}`)); });
+  });
+  return { xvfb, display };
+}
+
+const freePort = () => new Promise((ok) => {
+  const s = createServer().listen(0, '127.0.0.1', () => { const { port } = s.address(); s.close(() => ok(port)); });
+});
+
+const listening = (port) => new Promise((ok) => {
+  const c = connect(port, '127.0.0.1', () => { c.destroy(); ok(true); });
+  c.on('error', () => ok(false));
+});
+
+// The MiniBrowser of the WebKitGTK that webkit2gtk-driver brings, in the machine's multiarch folder.
+function miniBrowser() {
+  if (process.env.MINIBROWSER) return process.env.MINIBROWSER;
+  for (const dir of readdirSync('/usr/lib')) {
+    const path = join('/usr/lib', dir, 'webkit2gtk-4.1', 'MiniBrowser');
+    if (existsSync(path)) return path;
+  }
+  throw new Error('no MiniBrowser: scripts/install-web-deps.sh --tests installs it, or set MINIBROWSER');
+}
+
+async function webkit() {
+  const { Builder, By, Button, Origin } = selenium;
+  // Its own folders for whatever the browser keeps, removed at the end.
+  const home = mkdtempSync(join(tmpdir(), 'lesson-webkit-'));
+  const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: home, XDG_CACHE_HOME: join(home, 'cache'),
+                XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, 'config'), NO_AT_BRIDGE: '1' };
+  delete env.WAYLAND_DISPLAY;
+  let xvfb, server, driver;
+  const close = async () => {
+    try { await driver?.quit(); } catch { /* the browser may be gone already */ }
+    await stop(server);
+    await stop(xvfb);
+    rmSync(home, { recursive: true, force: true });
+  };
+  try {
+    let display;
+    ({ xvfb, display } = await startXvfb(env));
+    env.DISPLAY = display;
+    const port = await freePort();
+    server = child(process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver', [`--port=${port}`], env);
+    await until('WebKitWebDriver', () => listening(port));
+    driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+      browserName: 'MiniBrowser',
+      'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
+    }).build();
+  } catch (e) {
+    await close();
+    throw new Error(`${e.message}${server?.log ? `\nWebKitWebDriver: ${server.log}` : ''}`);
+  }
+  const version = `MiniBrowser/${(await driver.getCapabilities()).get('browserVersion')}`;
+  const browserWindow = driver.manage().window();
+  const evaluate = (fn, arg) => driver.executeScript(`return (${fn})(arguments[0]);`, arg);
+  return {
+    version,
+    async open(url, { width, height }) {
+      // The window's rectangle includes its frame: size it, see what the page got, size it again.
+      await browserWindow.setRect({ width, height });
+      const [w, h] = await evaluate(() => [innerWidth, innerHeight]);
+      await browserWindow.setRect({ width: 2 * width - w, height: 2 * height - h });
+      const got = await evaluate(() => [innerWidth, innerHeight]);
+      if (got[0] !== width || got[1] !== height) throw new Error(`MiniBrowser's page is ${got.join('×')}, not ${width}×${height}`);
+      await driver.get(url);
+      await driver.actions().clear();
+      let at = [0, 0];
+      const page = {
+        evaluate,
+        click: (selector) => driver.findElement(By.css(selector)).click(),
+        mouse: {
+          async move(x, y, { steps = 1 } = {}) {
+            const actions = driver.actions({ async: true });
+            for (let i = 1; i <= steps; ++i)
+              actions.move({ origin: Origin.VIEWPORT, duration: 0,
+                             x: Math.round(at[0] + (x - at[0]) * i / steps), y: Math.round(at[1] + (y - at[1]) * i / steps) });
+            await actions.perform();
+            at = [x, y];
+          },
+          down: () => driver.actions({ async: true }).press(Button.LEFT).perform(),
+          up: () => driver.actions({ async: true }).release(Button.LEFT).perform(),
+        },
+        // The driver hands over no console, so the page keeps what it reports from the first
+        // frame on; a fault before that leaves no frame and fails the opening itself.
+        errors: () => evaluate(() => window.lessonErrors),
+        close: async () => {},
+      };
+      await firstFrame(page);
+      await evaluate(() => {
+        const errors = window.lessonErrors = [];
+        addEventListener('error', (e) => errors.push(String(e.message)));
+        addEventListener('unhandledrejection', (e) => errors.push(String(e.reason)));
+        const original = console.error;
+        console.error = (...a) => { errors.push(a.join(' ')); original.apply(console, a); };
+      });
+      return page;
+    },
+    close,
+  };
+}
+
+export const engines = { chromium, firefox, webkit };

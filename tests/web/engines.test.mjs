@@ -1,0 +1,245 @@
+// The lesson's core in the engine LESSON_ENGINE names (chromium, firefox or webkit; see
+// engines.mjs): the same table of cases for each, at the designed stage size and device pixel ratio 1.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { engines } from './engines.mjs';
+import { board, boardPixels, colours, controls, controlStates, drag, labels, near, onBoard, pixel, serve, settle, stage } from './lib.mjs';
+
+const name = process.env.LESSON_ENGINE ?? 'chromium';
+let server, engine;
+before(async () => {
+  server = await serve();
+  engine = await engines[name]();
+});
+after(async () => { await engine?.close(); await server?.close(); });
+
+const A = [600, 167], B = [124, 580], C = [676, 580];
+const along = (p, q, y) => p[0] + (q[0] - p[0]) * (y - p[1]) / (q[1] - p[1]);
+const red = (p) => near(p, colours.red);
+const green = (p) => near(p, colours.board);
+
+// A pixel where the glyph colour covers about half of it or more, over the board or a side.
+const ink = {
+  '#ff0000': ([r, g, b]) => r >= 96 && r - g >= 64 && r - b >= 64,
+  '#0000ff': ([r, g, b]) => b >= 96 && b - r >= 64 && b - g >= 64,
+};
+
+const numeric = (l) => /^-?[0-9.]+$/.test(l.text);
+
+// The length numbers by colour, left to right: AD and AE red, DB and EC blue.
+async function numbers(page) {
+  const l = (await labels(page)).filter(numeric).sort((a, b) => a.left - b.left);
+  const of = (colour) => l.filter((x) => x.colour === colour).map((x) => x.text);
+  return { red: of('#ff0000'), white: of('#ffffff'), blue: of('#0000ff') };
+}
+
+const enabled = async (page) => Object.fromEntries((await controlStates(page)).map((s, i) => [controls[i][0], s.enabled]));
+const checked = (page, id) => page.evaluate((id) => document.getElementById(id).checked, id);
+
+// Pointer down on DE at height `from`, moved to `to` and let go.
+async function dragDE(page, from, to) {
+  // A quarter of the way from D, clear of DE's arrowhead in the middle.
+  const onDE = (y) => Math.round((3 * along(A, B, y) + along(A, C, y)) / 4);
+  await drag(page, [onDE(from), from], [onDE(from), to], 8);
+  assert.ok(red(await pixel(page, onDE(to), to)), `DE red at ${to}`);
+}
+
+// How the length numbers and letter Ｄ stand against the sides and DE at DE's height h. For each
+// of the four numbers, its glyph pixels (of its colour, nearer its box than any other label's,
+// off DE) within `reach` of its box, and the closest of them to AB's or AC's centre line; the
+// points of the side beside it in that neighbourhood that do not show the side's white; and
+// the red pixels 3 to 5 rows above DE left of D, where the letter Ｄ must not reach.
+async function placement(page, h) {
+  const reach = 12;
+  const painted = await labels(page);
+  const four = painted.filter((l) => numeric(l) && ink[l.colour]);
+  const boxDistance = (l, x, y) => Math.hypot(Math.max(l.left - x, 0, x - l.left - l.width),
+                                             Math.max(l.top - y, 0, y - l.top - l.height));
+  const lineDistance = (p, q, x, y) =>
+    Math.abs((q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])) / Math.hypot(q[0] - p[0], q[1] - p[1]);
+  const result = { numbers: [], letterD: 0 };
+  for (const l of four) {
+    const x0 = Math.max(0, Math.floor(l.left - reach)), y0 = Math.max(0, Math.floor(l.top - reach));
+    const x1 = Math.min(board.width, Math.ceil(l.left + l.width + reach));
+    const y1 = Math.min(board.height, Math.ceil(l.top + l.height + reach));
+    const px = await boardPixels(page, x0, y0, x1 - x0, y1 - y0);
+    const at = (x, y) => px[(y - y0) * (x1 - x0) + (x - x0)];
+    const rivals = painted.filter((o) => o !== l && o.colour === l.colour);
+    let closest = Infinity, glyph = 0;
+    for (let y = y0; y < y1; ++y)
+      for (let x = x0; x < x1; ++x) {
+        const cx = x + 0.5, cy = y + 0.5;
+        if (!ink[l.colour](at(x, y)) || Math.abs(cy - h) <= 3) continue;
+        if (rivals.some((o) => boxDistance(o, cx, cy) < boxDistance(l, cx, cy))) continue;
+        ++glyph;
+        closest = Math.min(closest, lineDistance(A, B, cx, cy), lineDistance(A, C, cx, cy));
+      }
+    // The side beside the number, sampled row by row where it crosses the neighbourhood, off
+    // DE's joint and off the letters' boxes.
+    const side = lineDistance(A, B, l.left + l.width / 2, l.top + l.height / 2) <
+                 lineDistance(A, C, l.left + l.width / 2, l.top + l.height / 2) ? B : C;
+    const others = painted.filter((o) => !four.includes(o));
+    const cut = [];
+    let sampled = 0;
+    for (let y = Math.max(y0, A[1]); y < Math.min(y1, side[1]); ++y) {
+      const x = Math.floor(along(A, side, y + 0.5));
+      if (x < x0 || x >= x1 || Math.abs(y + 0.5 - h) <= 4 || others.some((o) => boxDistance(o, x + 0.5, y + 0.5) === 0)) continue;
+      ++sampled;
+      if (!near(at(x, y), colours.white)) cut.push([x, y]);
+    }
+    result.numbers.push({ text: l.text, colour: l.colour, side: side === B ? 'AB' : 'AC', glyph, closest, sampled, cut });
+  }
+  const d = along(A, B, h);
+  const strip = await boardPixels(page, Math.floor(d - 50), h - 5, 48, 3);
+  result.letterD = strip.filter(ink['#ff0000']).length;
+  return result;
+}
+
+const cases = [
+  ['the page shows every control in its place and a painted board', async (page) => {
+    const found = await controlStates(page);
+    controls.forEach(([id, caption, left, top, width, height, on], i) => {
+      const f = found[i];
+      assert.ok(f, `${id} exists`);
+      assert.equal(f.caption, caption, id);
+      assert.deepEqual([f.left, f.top, f.width, f.height].map(Math.round), [left, top, width, height], id);
+      assert.equal(f.enabled, on, `${id} enabled`);
+    });
+    for (const t of [0.25, 0.5, 0.75])
+      for (const [p, q] of [[A, B], [B, C], [C, A]]) {
+        const at = [p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t].map(Math.round);
+        assert.ok(near(await pixel(page, ...at), colours.white), `side at ${at}`);
+      }
+    for (const at of [[40, 40], [400, 300], [467, 442], [780, 610]])
+      assert.ok(green(await pixel(page, ...at)), `board at ${at}`);
+    const letters = await labels(page);
+    assert.deepEqual(letters.map((l) => l.text).sort(), ['Ａ', 'Ｂ', 'Ｃ']);
+    for (const l of letters) {
+      const px = await boardPixels(page, Math.floor(l.left), Math.floor(l.top), Math.ceil(l.width), Math.ceil(l.height));
+      const white = px.filter((p) => near(p, colours.white, 60)).length;
+      assert.ok(white > 20, `${l.text} has ink (${white} pixels)`);
+    }
+  }],
+
+  ['the controls open the lesson step by step, and ＤＥ again returns to the start', async (page) => {
+    await page.click('#segmentButton');
+    await settle(page);
+    assert.ok(red(await pixel(page, 350, 442)), 'DE shows');
+    let on = await enabled(page);
+    for (const id of ['wholeLengthsBox', 'partLengthsBox', 'hint1Button', 'constructFButton', 'constructGButton'])
+      assert.equal(on[id], true, `${id} after ＤＥ`);
+    for (const id of ['hint2Button', 'hint3Button', 'eraseDbfCopyButton', 'eraseDbgCopyButton', 'penOptions0'])
+      assert.equal(on[id], false, `${id} after ＤＥ`);
+    await page.click('#wholeLengthsBox');
+    await page.click('#partLengthsBox');
+    assert.equal(await checked(page, 'wholeLengthsBox'), true);
+    assert.equal(await checked(page, 'partLengthsBox'), true);
+    await page.click('#constructFButton');
+    assert.equal((await enabled(page)).hint2Button, true, 'Hint2 after ＤＦ');
+    assert.equal((await enabled(page)).hint3Button, false, 'Hint3 waits for ＢＧ');
+    await page.click('#constructGButton');
+    assert.equal((await enabled(page)).hint3Button, true, 'Hint3 after ＢＧ');
+    await settle(page);
+    assert.deepEqual((await labels(page)).filter((l) => !numeric(l)).map((l) => l.text).sort(),
+                     ['Ａ', 'Ｂ', 'Ｃ', 'Ｄ', 'Ｅ', 'Ｆ', 'Ｇ']);
+
+    await page.click('#segmentButton');
+    await settle(page);
+    assert.ok(green(await pixel(page, 350, 442)), 'DE is gone');
+    on = await enabled(page);
+    controls.forEach(([id, , , , , , start]) => assert.equal(on[id], start, `${id} back as at the start`));
+    assert.equal(await checked(page, 'wholeLengthsBox'), false);
+    assert.deepEqual((await labels(page)).map((l) => l.text).sort(), ['Ａ', 'Ｂ', 'Ｃ']);
+  }],
+
+  ['a drag of DE by the pointer moves it, magenta while held, and its lengths follow', async (page) => {
+    await page.click('#segmentButton');
+    await page.click('#wholeLengthsBox');
+    await settle(page);
+    assert.deepEqual((await numbers(page)).red, ['6', '4']);
+    const [x, y] = await onBoard(page, 467, 442);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x, y + 50, { steps: 5 });
+    await settle(page);
+    assert.ok(near(await pixel(page, 350, 492), colours.magenta), 'magenta while held');
+    await page.mouse.move(x + 30, y + 100, { steps: 5 }); // sideways movement is ignored
+    await page.mouse.up();
+    await settle(page);
+    assert.ok(red(await pixel(page, 350, 542)), 'red at 542');
+    assert.ok(green(await pixel(page, 350, 442)), 'gone from 442');
+    assert.deepEqual((await numbers(page)).red, ['8.1', '5.4']);
+  }],
+
+  ['長さ１ and 長さ２ show the lengths, painted in their colours, and a drag rewrites them', async (page) => {
+    await page.click('#segmentButton');
+    await page.click('#wholeLengthsBox');
+    await page.click('#partLengthsBox');
+    await settle(page);
+    assert.deepEqual(await numbers(page), { red: ['6', '4'], white: ['9', '6'], blue: ['3', '2'] });
+    for (const l of (await labels(page)).filter(numeric)) {
+      // Generous round the box: where the glyph lands is the placement case's matter.
+      const px = await boardPixels(page, Math.floor(l.left) - 8, Math.floor(l.top) - 8,
+                                   Math.ceil(l.width) + 16, Math.ceil(l.height) + 16);
+      const own = l.colour === '#ffffff' ? (p) => near(p, colours.white, 60) : ink[l.colour];
+      assert.ok(px.filter(own).length > 20, `${l.text} ${l.colour} is painted`);
+    }
+    await dragDE(page, 442, 542);
+    assert.deepEqual(await numbers(page), { red: ['8.1', '5.4'], white: ['9', '6'], blue: ['0.9', '0.6'] });
+  }],
+
+  ['a memo stroke leaves the pen colour on the board, thin red and thick blue', async (page) => {
+    const band = async (y, half, colour) =>
+      (await boardPixels(page, 120, y - half, 160, 2 * half + 1)).filter((p) => near(p, colour)).length;
+    assert.equal(await band(100, 6, colours.red), 0);
+    await page.click('#memoButton');
+    await drag(page, [100, 100], [300, 100]);
+    // About 3 pixels wide over the 160 looked at, and no wider than that.
+    const thin = await band(100, 6, colours.red);
+    assert.ok(thin >= 2 * 160 && thin <= 4 * 160, `thin red stroke: ${thin} pixels`);
+    await page.click('#penOptions6');
+    await drag(page, [100, 200], [300, 200]);
+    const thick = await band(200, 8, colours.blue);
+    assert.ok(thick > thin, `thick blue stroke: ${thick} pixels against ${thin}`);
+  }],
+
+  ['the length numbers keep off the sides and the letter Ｄ off DE, at the start and after drags', async (page, t) => {
+    await page.click('#segmentButton');
+    await page.click('#wholeLengthsBox');
+    await page.click('#partLengthsBox');
+    await settle(page);
+    assert.equal(await page.evaluate(() => document.getElementById('board').width), board.width, 'one device pixel per board pixel');
+    const heights = [442, ...Array.from({ length: 8 }, (_, i) => Math.round(250 + i * (520 - 250) / 7))];
+    const faults = [], figures = [];
+    let closest = Infinity;
+    for (let i = 0; i < heights.length; ++i) {
+      const h = heights[i];
+      if (i > 0) await dragDE(page, heights[i - 1], h);
+      const p = await placement(page, h);
+      assert.equal(p.numbers.length, 4, `four numbers at ${h}`);
+      for (const n of p.numbers) {
+        assert.ok(n.glyph > 20 && n.sampled > 0, `at ${h}, ${n.text} is painted and ${n.side} passes by: ${JSON.stringify(n)}`);
+        if (n.closest < 2.5) faults.push(`at ${h}, ${n.text} comes ${n.closest.toFixed(2)} px from ${n.side}`);
+        if (n.cut.length) faults.push(`at ${h}, ${n.text} cuts ${n.side} at ${n.cut.length} of ${n.sampled} points, first ${n.cut[0]}`);
+      }
+      if (p.letterD) faults.push(`at ${h}, ${p.letterD} red pixels 3–5 px above DE left of D`);
+      const nearest = Math.min(...p.numbers.map((n) => n.closest));
+      closest = Math.min(closest, nearest);
+      figures.push(`${h}: ${nearest.toFixed(2)}${p.letterD ? `, Ｄ ${p.letterD}` : ''}`);
+    }
+    const summary = `closest glyph pixel to a side ${closest.toFixed(2)} px (by height: ${figures.join('; ')})`;
+    t.diagnostic(`${engine.version}: ${summary}`);
+    assert.deepEqual(faults, [], summary);
+  }],
+];
+
+for (const [title, run] of cases)
+  test(`${name}: ${title}`, async (t) => {
+    const page = await engine.open(server.url, stage);
+    try {
+      await run(page, t);
+      assert.deepEqual(await page.errors(), []);
+    } finally {
+      await page.close();
+    }
+  });
