@@ -1,6 +1,7 @@
 # The lesson's own font, made at build time from Debian's fonts-ipafont-gothic by
 # make_lesson_font.py (fontTools): the faces for the desktop's resource and the web folder, the
-# metrics table the placement rules read, and the source face's licence. Sets lesson_font_dir.
+# metrics table the placement rules read, and the source face's licence. Sets lesson_font_dir;
+# the target lesson_font makes them, for the targets that use them anywhere in the build.
 set(LESSON_SOURCE_FONT /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf CACHE FILEPATH
     "The Gothic face the lesson's font is made from")
 set(LESSON_SOURCE_FONT_COPYRIGHT /usr/share/doc/fonts-ipafont-gothic/copyright CACHE FILEPATH
@@ -31,3 +32,4 @@ add_custom_command(OUTPUT ${lesson_font_outputs}
     DEPENDS ${PROJECT_SOURCE_DIR}/src/font/make_lesson_font.py ${lesson_font_texts} ${LESSON_SOURCE_FONT}
     COMMENT "Making the lesson's font"
     VERBATIM)
+add_custom_target(lesson_font DEPENDS ${lesson_font_outputs})
