@@ -1,0 +1,138 @@
+// The two editions' boards, pixel by pixel: each state of states.json played in headless Chromium
+// at the designed size and by the desktop's board renderer (run beside it), then compared.
+// A pixel differs when a colour channel differs by more than a quarter of its range, so that
+// antialiasing alone does not count. Away from the letters and numbers, where both editions
+// draw the same lines, marks and strokes, next to nothing may differ.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { launch, onBoard, open, serve, settle } from '../web/lib.mjs';
+
+const { states } = JSON.parse(readFileSync(new URL('./states.json', import.meta.url), 'utf8'));
+// Every step from a fresh board, by state.
+const played = new Map();
+for (const { name, after, steps } of states) {
+  assert.ok(!after || played.has(after), `${name} comes after ${after}, an earlier state`);
+  played.set(name, [...(played.get(after) ?? []), ...steps]);
+}
+const renderer = process.env.LESSON_DESKTOP_BOARDS;
+const boards = process.env.LESSON_EDITION_BOARDS;
+const channelLimit = 64;
+const sharePercentLimit = 0.2;
+const outsideTextLimit = 10; // pixels
+
+let server, browser, desktop, pages;
+before(async () => {
+  assert.ok(renderer && boards, 'LESSON_DESKTOP_BOARDS and LESSON_EDITION_BOARDS name the renderer and its folder');
+  rmSync(boards, { recursive: true, force: true }); // no picture left from an earlier run
+  mkdirSync(boards, { recursive: true });
+  desktop = new Promise((done) => execFile(renderer, { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } },
+    (error, stdout, stderr) => done({ error, output: stdout + stderr })));
+  server = await serve();
+  browser = await launch();
+  // Every state in a page of its own at once; each test takes its page when its turn comes.
+  pages = new Map([...played].map(([name, steps]) => {
+    const page = open(browser, server.url).then(async (page) => { await play(page, steps); return page; });
+    page.catch(() => {}); // its test reports it
+    return [name, page];
+  }));
+});
+after(async () => { await browser?.close(); await server?.close(); });
+
+async function play(page, steps) {
+  for (const step of steps) {
+    if (step.click) {
+      await page.click(`#${step.click}${step.index ?? ''}`);
+      continue;
+    }
+    const [first, ...rest] = step.path;
+    await page.mouse.move(...(await onBoard(page, ...first)));
+    await page.mouse.down();
+    for (const p of rest) await page.mouse.move(...(await onBoard(page, ...p)));
+    await page.mouse.up();
+  }
+  await settle(page);
+}
+
+// Compares the board as shown with a PNG of the desktop's. Returns the size, the counts of
+// differing pixels and the browser's board as PNG; keeps what differencePicture needs.
+function compareInPage(page, desktopPng) {
+  return page.evaluate(async ([png, limit]) => {
+    const canvas = (w, h) => Object.assign(document.createElement('canvas'), { width: w, height: h });
+    const board = document.getElementById('board');
+    const w = board.width, h = board.height;
+    const web = canvas(w, h);
+    const webContext = web.getContext('2d');
+    for (const layer of [document.querySelector('#stage canvas.underlay'), board,
+                         document.querySelector('#stage canvas.overlay')])
+      webContext.drawImage(layer, 0, 0);
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                                           { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const result = { width: w, height: h, desktopWidth: bitmap.width, desktopHeight: bitmap.height,
+                     differ: 0, differOutsideText: 0, browserPng: web.toDataURL('image/png').split(',')[1] };
+    if (bitmap.width !== w || bitmap.height !== h) return result;
+    const desk = canvas(w, h);
+    const deskContext = desk.getContext('2d');
+    deskContext.drawImage(bitmap, 0, 0);
+    const a = deskContext.getImageData(0, 0, w, h).data, b = webContext.getImageData(0, 0, w, h).data;
+    // The desktop dimmed, with the differing pixels where only it has ink in white and those
+    // where only the browser has in cyan.
+    const marks = new ImageData(w, h);
+    // Where the letters and numbers are, with room for either edition's glyphs to stray.
+    const inText = new Uint8Array(w * h);
+    for (const l of window.lessonModule.paintedLabels())
+      for (let y = Math.max(0, Math.floor(l.top) - 4); y < Math.min(h, Math.ceil(l.top + l.height) + 4); ++y)
+        inText.fill(1, y * w + Math.max(0, Math.floor(l.left) - 4), y * w + Math.min(w, Math.ceil(l.left + l.width) + 4));
+    const ink = (d, i) => Math.abs(d[i]) + Math.abs(d[i + 1] - 128) + Math.abs(d[i + 2]); // off the board green
+    for (let i = 0; i < a.length; i += 4) {
+      const differs = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2])) > limit;
+      result.differ += differs;
+      result.differOutsideText += differs && !inText[i / 4];
+      const mark = !differs ? null : ink(a, i) >= ink(b, i) ? [255, 255, 255] : [0, 255, 255];
+      for (let k = 0; k < 3; ++k) marks.data[i + k] = mark ? mark[k] : a[i + k] * 0.35;
+      marks.data[i + 3] = 255;
+    }
+    window.editionsCompared = { desk, web, marks };
+    return result;
+  }, [desktopPng, channelLimit]);
+}
+
+// Desktop, browser and their differences side by side, as PNG.
+const differencePicture = (page) => page.evaluate(() => {
+  const { desk, web, marks } = window.editionsCompared;
+  const picture = Object.assign(document.createElement('canvas'), { width: 3 * desk.width, height: desk.height });
+  const c = picture.getContext('2d');
+  c.drawImage(desk, 0, 0);
+  c.drawImage(web, desk.width, 0);
+  c.putImageData(marks, 2 * desk.width, 0);
+  return picture.toDataURL('image/png').split(',')[1];
+});
+
+for (const { name } of states) {
+  test(`${name}: the browser's board matches the desktop's`, async (t) => {
+    const rendered = await desktop;
+    assert.equal(rendered.error, null, `the desktop renderer failed:\n${rendered.output}`);
+    const page = await pages.get(name);
+    assert.deepEqual(page.errors, []);
+    const desktopPng = readFileSync(join(boards, `${name}.desktop.png`)).toString('base64');
+    const r = await compareInPage(page, desktopPng);
+    writeFileSync(join(boards, `${name}.browser.png`), Buffer.from(r.browserPng, 'base64'));
+    assert.deepEqual([r.desktopWidth, r.desktopHeight], [r.width, r.height], 'the two boards have one size');
+    const total = r.width * r.height;
+    const share = (100 * r.differ) / total;
+    t.diagnostic(`${name}: ${share.toFixed(3)} % of the board differs (${r.differ} of ${total} pixels, ` +
+                 `${r.differOutsideText} of them away from the letters and numbers)`);
+    if (share > sharePercentLimit || r.differOutsideText > outsideTextLimit) {
+      const file = join(boards, `${name}.difference.png`);
+      writeFileSync(file, Buffer.from(await differencePicture(page), 'base64'));
+      t.diagnostic(`${name}: desktop, browser and their differences in ${file}`);
+    }
+    await page.context().close();
+    assert.ok(share <= sharePercentLimit, `${name}: ${share.toFixed(3)} % of the board differs, more than ${sharePercentLimit} %`);
+    assert.ok(r.differOutsideText <= outsideTextLimit,
+              `${name}: ${r.differOutsideText} pixels differ away from the letters and numbers, more than ${outsideTextLimit}`);
+  });
+}
