@@ -164,8 +164,10 @@ void ShapePainter::paint(QPainter& p, const lesson::Line& line, std::span<const 
     if (stretches.empty())
         return;
     std::sort(stretches.begin(), stretches.end());
-    // Qt strokes round-capped wide pens on a slow general path, so the body is drawn flat
-    // and the round ends are copied discs.
+    // Solid lines have round ends; even a 2-px pen's show a pixel past its antialiasing. Qt
+    // strokes round-capped pens on a slow general path, so the body is drawn flat and the
+    // round ends are copied discs. A 1-px pen's ends stay flat: Qt's thin-line stroker makes
+    // any other end by lengthening the line half a pixel, which moves its antialiasing all along.
     p.setPen(QPen(colour, line.width, Qt::SolidLine, Qt::FlatCap));
     double from = stretches.front().first, to = stretches.front().second;
     const auto draw = [&] { p.drawLine(a + (b - a) * from, a + (b - a) * to); };
@@ -179,38 +181,58 @@ void ShapePainter::paint(QPainter& p, const lesson::Line& line, std::span<const 
         to = std::max(to, t1);
     }
     draw();
-    if (line.width > 2) { // a 2-px pen's round end is no wider than its antialiasing
-        // At the device's resolution through the board's scale, so the copied disc is not resampled.
-        const qreal ratio = p.device()->devicePixelRatioF() * p.worldTransform().m11();
-        const QImage& end = roundEnd(colour, line.width, ratio);
-        const QPointF centre(line.width / 2.0, line.width / 2.0);
+    if (line.width >= 2) {
         if (stretches.front().first == 0)
-            p.drawImage(a - centre, end);
+            paintRoundEnd(p, colour, line.width, a);
         if (to == 1)
-            p.drawImage(b - centre, end);
+            paintRoundEnd(p, colour, line.width, b);
     }
+}
+
+// The disc is drawn once for each quarter-pixel phase and copied to a whole device pixel, so
+// it lands within a quarter pixel of the line's end; copied to where it falls, it would be
+// put at the nearest whole pixel, up to half a pixel off.
+void ShapePainter::paintRoundEnd(QPainter& p, const QColor& colour, int width, QPointF centre) const
+{
+    const QTransform device = p.deviceTransform(); // the board's scale, no rotation
+    const qreal scale = device.m11();
+    const qreal diameter = width * scale;
+    const QPointF at = device.map(centre) - QPointF(diameter, diameter) / 2;
+    int x = int(std::floor(at.x())), y = int(std::floor(at.y()));
+    int phaseX = int(std::lround((at.x() - x) * 4)), phaseY = int(std::lround((at.y() - y) * 4));
+    if (phaseX == 4)
+        ++x, phaseX = 0;
+    if (phaseY == 4)
+        ++y, phaseY = 0;
+    const QImage& image = roundEnd(colour, width, scale, phaseX, phaseY);
+    p.drawImage(device.inverted().map(QPointF(x, y)), image);
 }
 
 // Filling a disc through the path filler costs more than the rest of a short line, so each
 // round end is drawn once and then copied.
-const QImage& ShapePainter::roundEnd(const QColor& colour, int width, qreal ratio) const
+const QImage& ShapePainter::roundEnd(const QColor& colour, int width, qreal scale, int phaseX, int phaseY) const
 {
-    for (const RoundEnd& e : roundEnds_)
-        if (e.colour == colour && e.width == width && qFuzzyCompare(e.ratio, ratio))
-            return e.image;
-    if (roundEnds_.size() >= 32) // each new window size brings a new ratio
+    if (scale != roundEndScale_) { // a new window size
         roundEnds_.clear();
-    QImage image(QSize(width, width) * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
+        roundEndScale_ = scale;
+    }
+    const quint64 key = quint64(colour.rgba()) << 16 | quint64(width) << 4 | quint64(phaseX) << 2 | quint64(phaseY);
+    auto it = roundEnds_.find(key);
+    if (it != roundEnds_.end())
+        return it->second;
+    const qreal diameter = width * scale;
+    const int side = int(std::ceil(diameter)) + 1;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    painter.drawEllipse(QRectF(0, 0, width, width));
+    painter.drawEllipse(QRectF(phaseX / 4.0, phaseY / 4.0, diameter, diameter));
     painter.end();
-    roundEnds_.push_back({colour, width, ratio, std::move(image)});
-    return roundEnds_.back().image;
+    // Its pixels fall one for one on the device's through the board's scale.
+    image.setDevicePixelRatio(scale);
+    return roundEnds_.emplace(key, std::move(image)).first->second;
 }
 
 void ShapePainter::paint(QPainter& p, const lesson::Label& label, std::span<const QRect>) const

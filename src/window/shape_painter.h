@@ -64,22 +64,19 @@ private:
         QImage image;
         QPoint offset; // of its top left from the glyph's device pixel
     };
-    struct RoundEnd {
-        QColor colour;
-        int width;
-        qreal ratio;
-        QImage image;
-    };
     FontEntry& fontEntry(const lesson::FontSpec* face) const;
     const QList<quint32>& glyphIndexes(const lesson::Label& label) const;
-    const QImage& roundEnd(const QColor& colour, int width, qreal ratio) const;
+    void paintRoundEnd(QPainter& p, const QColor& colour, int width, QPointF centre) const;
+    // A disc of the pen's width in device pixels at a phase in quarter pixels.
+    const QImage& roundEnd(const QColor& colour, int width, qreal scale, int phaseX, int phaseY) const;
     // Draws the glyphs from glyph images; false where it cannot and the outlines must be drawn.
     bool paintQuick(QPainter& p, const lesson::Label& label, const QList<quint32>& indexes,
                     const QList<QPointF>& pens) const;
     const GlyphImage& glyphImage(const QRawFont& face, const GlyphKey& key) const;
 
     mutable std::vector<std::pair<const lesson::FontSpec*, FontEntry>> fonts_;
-    mutable std::vector<RoundEnd> roundEnds_;
+    mutable std::unordered_map<quint64, QImage> roundEnds_; // by colour, width and phase
+    mutable qreal roundEndScale_ = 0;                        // device pixels per board pixel
     mutable std::vector<std::pair<double, double>> stretches_; // scratch of paint(Line)
     mutable std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphImages_;
     bool quickText_ = false;
