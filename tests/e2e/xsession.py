@@ -303,6 +303,13 @@ class Session:
 
     # --- coordinates and input -------------------------------------------------------------
 
+    def move_to(self, x, y):
+        """xdotool's words that move the pointer to a screen pixel and wait till it is there. Its
+        --sync waits 15 s for a move to where the pointer already is, as when a program started
+        again at the same place is quit by the same button."""
+        here = dict(item.split(":") for item in self.xdo("getmouselocation").split()[:2])
+        return [] if (int(here["x"]), int(here["y"])) == (x, y) else ["mousemove", "--sync", x, y]
+
     def at_window(self, x, y):
         """The screen pixel of a point given in designed window pixels."""
         s, (ox, oy) = self.scale, self.content_offset
@@ -319,7 +326,7 @@ class Session:
 
     def click_window(self, x, y, button=1):
         sx, sy = self.at_window(x, y)
-        self.xdo("mousemove", "--sync", sx, sy, "click", button)
+        self.xdo(*self.move_to(sx, sy), "click", button)
 
     def click_control(self, left, top, width, height):
         """Clicks the middle of a control placed at window pixels."""
@@ -327,11 +334,11 @@ class Session:
 
     def click_canvas(self, x, y, button=1):
         sx, sy = self.at_canvas(x, y)
-        self.xdo("mousemove", "--sync", sx, sy, "click", button)
+        self.xdo(*self.move_to(sx, sy), "click", button)
 
     def press_canvas(self, x, y, button=1):
         sx, sy = self.at_canvas(x, y)
-        self.xdo("mousemove", "--sync", sx, sy, "mousedown", button)
+        self.xdo(*self.move_to(sx, sy), "mousedown", button)
 
     def glide(self, path, step=4):
         """Moves the held pointer through screen points in small steps, as a hand does."""
