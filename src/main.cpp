@@ -1,6 +1,7 @@
 #include "window/caption_font.h"
 #include "window/command_line.h"
 #include "window/lesson_window.h"
+#include "window/open_display.h"
 #include "window/qt_lesson.h"
 
 #include <QApplication>
@@ -10,10 +11,10 @@
 
 int main(int argc, char* argv[])
 {
-    window::dropUnusableScaleFactor(); // before QApplication reads it
-    QApplication app(argc, argv);
     window::describeApplication();
-    const window::StartOptions options = window::readCommandLine(app);
+    const window::StartOptions options = window::readCommandLine(argc, argv); // needs no display
+    window::dropUnusableScaleFactor(); // before QApplication reads it
+    const auto app = window::openDisplay(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/similarity-lesson.svg")));
     // Wayland shells take the icon from the desktop entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("similarity-lesson"));
@@ -32,5 +33,5 @@ int main(int argc, char* argv[])
     else
         window.show();
     window::nameApplicationForDisplay();
-    return app.exec();
+    return app->exec();
 }

@@ -4,8 +4,6 @@
 
 #include <optional>
 
-class QCoreApplication;
-
 namespace window {
 
 // How the window should open, from the command line.
@@ -21,6 +19,10 @@ inline constexpr double kMaxScale = 8;
 // A factor the window can be scaled by: a positive finite number, at most kMaxScale.
 std::optional<double> parseScale(const QString& text);
 
+// A user's text as a message repeats it: at most 40 characters, the cut marked with "…", so a
+// pasted paragraph still leaves a one-line message.
+QString echoed(const QString& text);
+
 // Must run before QApplication exists: a QT_SCALE_FACTOR that Qt cannot use (not a positive
 // finite number, or above kMaxScale) is taken out of the environment with a warning on stderr.
 void dropUnusableScaleFactor();
@@ -31,8 +33,9 @@ void describeApplication();
 // and the lesson's title already begins with it, so this comes after the window is shown.
 void nameApplicationForDisplay();
 
-// Reads the application's arguments. --help and --version print and exit with 0; an unusable
-// argument prints one line and exits with 2, before any window exists.
-StartOptions readCommandLine(const QCoreApplication& app);
+// Reads the program's arguments before any display is needed: --help and --version print and
+// exit with 0; an unusable argument prints one line and exits with 2. Qt's own options
+// (-platform, -display, -style, ...) are let through for QApplication, which takes them out.
+StartOptions readCommandLine(int argc, char* argv[]);
 
 } // namespace window

@@ -330,6 +330,15 @@ def unusable_scale_factor(s, build_dir):
         quit_by_button(s)
 
 
+def qt_options(s, build_dir):
+    # No DISPLAY: the display, the place and the size come from Qt's own options alone.
+    s.launch(["-display", s.display, "-qwindowgeometry", "1200x800+120+40", "-style", "fusion"],
+             unset=("DISPLAY",))
+    s.wait_for_size((1200, 800), "Qt's options", origin=(120, 40))
+    s.check("qt-options", SIDES + BOARD)
+    quit_by_button(s)
+
+
 def scale_option(s, build_dir):
     size = s.launch(["--scale", "1.25"])
     if size != (1295, 875):
@@ -351,7 +360,8 @@ def scale_option(s, build_dir):
 
 
 SCENARIOS = {"smoke": smoke, "lesson": lesson, "close-during-drag": close_during_drag,
-             "close-in-memo": close_in_memo, "unusable-scale-factor": unusable_scale_factor}
+             "close-in-memo": close_in_memo, "unusable-scale-factor": unusable_scale_factor,
+             "qt-options": qt_options}
 # Each at 1920x1080, on a bare X server and under a window manager.
 for _name, _scenario in (("full-screen", full_screen), ("scale-option", scale_option)):
     SCENARIOS[_name + "-bare"] = (_scenario, dict(screen=PROJECTOR))

@@ -136,9 +136,11 @@ class Session:
         env["XDG_RUNTIME_DIR"] = runtime
         return env
 
-    def launch(self, args=(), env=None):
+    def launch(self, args=(), env=None, unset=()):
+        """Starts the program with `env` added to the session's environment, `unset` taken out."""
         self.app_log = os.path.join(self.tmp, "program.log")
-        self.app = subprocess.Popen([self.program] + list(args), env=dict(self.env(), **(env or {})),
+        env = {k: v for k, v in dict(self.env(), **(env or {})).items() if k not in unset}
+        self.app = subprocess.Popen([self.program] + list(args), env=env,
                                     stdin=subprocess.DEVNULL, stdout=open(self.app_log, "wb"),
                                     stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         self.last_step, self.ended_at = "launch", None
