@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
 {
     window::describeApplication();
     const window::StartOptions options = window::readCommandLine(argc, argv); // needs no display
-    window::dropUnusableScaleFactor(); // before QApplication reads it
+    window::dropUnusableScaleFactors(); // before QApplication reads them
     const auto app = window::openDisplay(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/similarity-lesson.svg")));
     // Wayland shells take the icon from the desktop entry of this name.

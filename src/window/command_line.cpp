@@ -34,18 +34,51 @@ QString echoed(const QString& text)
     return text.left(kept) + QChar(0x2026);
 }
 
-void dropUnusableScaleFactor()
+namespace {
+
+void warnIgnoring(const char* name, const QString& value, const QString& rule)
 {
-    constexpr const char* name = "QT_SCALE_FACTOR";
-    if (!qEnvironmentVariableIsSet(name))
-        return;
-    const QString value = qEnvironmentVariable(name);
-    if (parseScale(value))
-        return;
-    if (!value.trimmed().isEmpty()) // Qt itself ignores an empty one
-        std::fprintf(stderr, "similarity-lesson: ignoring QT_SCALE_FACTOR=%s: it must be a number above 0 and at most %g\n",
-                     qPrintable(value), kMaxScale);
-    qunsetenv(name);
+    std::fprintf(stderr, "similarity-lesson: ignoring %s=%s: %s\n", name, qPrintable(echoed(value)), qPrintable(rule));
+}
+
+// Whether a factor keeps the window from kMinQtScale to kMaxScale × its designed size.
+bool usable(double factor)
+{
+    return std::isfinite(factor) && factor >= kMinQtScale && factor <= kMaxScale;
+}
+
+} // namespace
+
+void dropUnusableScaleFactors()
+{
+    const QString range = QStringLiteral("from %1 to %2").arg(kMinQtScale).arg(kMaxScale);
+    double global = 1;
+    constexpr const char* globalName = "QT_SCALE_FACTOR";
+    // Qt ignores an empty variable, and so does this.
+    if (const QString value = qEnvironmentVariable(globalName); !value.trimmed().isEmpty()) {
+        bool ok = false;
+        const double factor = value.toDouble(&ok);
+        if (ok && usable(factor)) {
+            global = factor;
+        } else {
+            warnIgnoring(globalName, value, QStringLiteral("it must be a number %1").arg(range));
+            qunsetenv(globalName);
+        }
+    }
+    // A factor a screen, in screen order or as name=factor, separated by ';'; Qt skips empty ones.
+    constexpr const char* screensName = "QT_SCREEN_SCALE_FACTORS";
+    const QString screens = qEnvironmentVariable(screensName);
+    for (const QString& spec : screens.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const double factor = spec.section(QLatin1Char('='), -1).toDouble(&ok);
+        if (!ok || !usable(global * factor)) {
+            warnIgnoring(screensName, screens,
+                         global == 1 ? QStringLiteral("each factor must be a number %1").arg(range)
+                                     : QStringLiteral("each factor times QT_SCALE_FACTOR=%1 must be %2").arg(global).arg(range));
+            qunsetenv(screensName);
+            return;
+        }
+    }
 }
 
 void describeApplication()

@@ -15,6 +15,10 @@ struct StartOptions {
 // The largest scale the window and its picture are allowed: 8 × the board is a 6.5k-pixel
 // image, well clear of the raster painter's limits.
 inline constexpr double kMaxScale = 8;
+// The smallest factor Qt's scale variables may give the window: below a device pixel ratio of 1,
+// Qt 6.4's widgets paint only part of the window, at a hundredth not even that. A smaller
+// window is what --scale is for.
+inline constexpr double kMinQtScale = 1;
 
 // A factor the window can be scaled by: a positive finite number, at most kMaxScale.
 std::optional<double> parseScale(const QString& text);
@@ -23,9 +27,11 @@ std::optional<double> parseScale(const QString& text);
 // pasted paragraph still leaves a one-line message.
 QString echoed(const QString& text);
 
-// Must run before QApplication exists: a QT_SCALE_FACTOR that Qt cannot use (not a positive
-// finite number, or above kMaxScale) is taken out of the environment with a warning on stderr.
-void dropUnusableScaleFactor();
+// Must run before QApplication exists. QT_SCALE_FACTOR scales every screen and each factor of
+// QT_SCREEN_SCALE_FACTORS one screen on top of it; a variable that Qt cannot read, or that
+// would open the window below kMinQtScale or above kMaxScale × its designed size, is taken out
+// of the environment with one warning on stderr.
+void dropUnusableScaleFactors();
 
 // Sets the application's name and version.
 void describeApplication();

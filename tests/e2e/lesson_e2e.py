@@ -317,17 +317,55 @@ def full_screen(s, build_dir):
     quit_by_button(s)
 
 
-def unusable_scale_factor(s, build_dir):
-    for value in ("0", "nan"):
-        size = s.launch(env={"QT_SCALE_FACTOR": value})
-        if size != CLIENT_SIZE:
-            raise CheckFailed("QT_SCALE_FACTOR=%s: client area %dx%d, want 1036x700" % (value, *size))
-        s.check("scale-factor-%s" % value, SIDES + BOARD)
-        warnings = [line for line in s.log().splitlines() if "QT_SCALE_FACTOR" in line]
-        if len(warnings) != 1:
-            raise CheckFailed("QT_SCALE_FACTOR=%s: want one warning line, the program printed %r" % (value, s.log()))
-        print("     %s" % warnings[0])
-        quit_by_button(s)
+# Qt's scale variables, each case on its own start: (environment, client area in device
+# pixels, the variable the program warns of and ignores, or None). A variable is ignored when
+# it would open the window below 1 (where Qt paints only part of it) or above 8 x its designed
+# size.
+LONG_FACTOR = "9" * 80
+SCALE_VARIABLES = [
+    ({"QT_SCALE_FACTOR": "0"}, CLIENT_SIZE, "QT_SCALE_FACTOR"),
+    ({"QT_SCALE_FACTOR": "nan"}, CLIENT_SIZE, "QT_SCALE_FACTOR"),
+    ({"QT_SCALE_FACTOR": "0.01"}, CLIENT_SIZE, "QT_SCALE_FACTOR"),
+    ({"QT_SCALE_FACTOR": "0.75"}, CLIENT_SIZE, "QT_SCALE_FACTOR"),
+    ({"QT_SCALE_FACTOR": "8.5"}, CLIENT_SIZE, "QT_SCALE_FACTOR"),
+    ({"QT_SCALE_FACTOR": LONG_FACTOR}, CLIENT_SIZE, "QT_SCALE_FACTOR"),
+    ({"QT_SCALE_FACTOR": "1.5"}, (1554, 1050), None),
+    ({"QT_SCREEN_SCALE_FACTORS": "1000"}, CLIENT_SIZE, "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCREEN_SCALE_FACTORS": "inf"}, CLIENT_SIZE, "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCREEN_SCALE_FACTORS": "0.5"}, CLIENT_SIZE, "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCREEN_SCALE_FACTORS": "1.5;1000"}, CLIENT_SIZE, "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCREEN_SCALE_FACTORS": "screen=1000"}, CLIENT_SIZE, "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCREEN_SCALE_FACTORS": "1.5"}, (1554, 1050), None),
+    # Qt multiplies the two: a screen's factor is judged with the other.
+    ({"QT_SCALE_FACTOR": "1.5", "QT_SCREEN_SCALE_FACTORS": "0.6"}, (1554, 1050), "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCALE_FACTOR": "4", "QT_SCREEN_SCALE_FACTORS": "4"}, (4144, 2800), "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCALE_FACTOR": "2", "QT_SCREEN_SCALE_FACTORS": "0.75"}, (1554, 1050), None),
+]
+
+
+def scale_variables(s, build_dir):
+    for env, want, ignored in SCALE_VARIABLES:
+        what = " ".join("%s=%s" % (k, v if len(v) < 20 else v[:17] + "...") for k, v in env.items())
+        size = s.launch(env=env)
+        if size != want:
+            raise CheckFailed("%s: client area %dx%d, want %dx%d" % (what, *size, *want))
+        on_screen = want[0] <= PROJECTOR[0] and want[1] <= PROJECTOR[1]
+        if on_screen:
+            s.check(what.replace(" ", ","), SIDES + BOARD)
+        said = [line for line in s.log().splitlines() if not line.startswith("QStandardPaths:")]
+        if ignored is None:
+            if said:
+                raise CheckFailed("%s: want nothing on stderr, the program printed %r" % (what, said))
+        else:
+            value = env[ignored]
+            echo = value if len(value) <= 40 else value[:39] + "…"
+            if len(said) != 1 or not said[0].startswith("similarity-lesson: ignoring %s=%s:" % (ignored, echo)):
+                raise CheckFailed("%s: want one line ignoring %s, the program printed %r" % (what, ignored, said))
+            print("     %s" % said[0])
+        if on_screen:
+            quit_by_button(s)
+        else:  # the button lies off the screen
+            close_by_frame(s)
 
 
 def qt_options(s, build_dir):
@@ -360,8 +398,8 @@ def scale_option(s, build_dir):
 
 
 SCENARIOS = {"smoke": smoke, "lesson": lesson, "close-during-drag": close_during_drag,
-             "close-in-memo": close_in_memo, "unusable-scale-factor": unusable_scale_factor,
-             "qt-options": qt_options}
+             "close-in-memo": close_in_memo, "qt-options": qt_options,
+             "scale-variables": (scale_variables, dict(screen=PROJECTOR))}
 # Each at 1920x1080, on a bare X server and under a window manager.
 for _name, _scenario in (("full-screen", full_screen), ("scale-option", scale_option)):
     SCENARIOS[_name + "-bare"] = (_scenario, dict(screen=PROJECTOR))
