@@ -22,11 +22,10 @@ int main(int argc, char* argv[])
     window::warnIfCaptionFontMissing();
     window::LessonWindow window;
     if (options.scale) {
-        const auto [size, shrunk] = window.sizeForScale(*options.scale);
-        if (shrunk)
+        window.placeAtScale(*options.scale, [scale = *options.scale](QSize size) {
             std::fprintf(stderr, "similarity-lesson: --scale %g does not fit the screen; opening at %d × %d, the largest that does\n",
-                         *options.scale, size.width(), size.height());
-        window.resize(size);
+                         scale, size.width(), size.height());
+        });
     }
     if (options.fullScreen)
         window.setFullScreen(true);

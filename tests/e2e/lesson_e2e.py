@@ -377,24 +377,50 @@ def qt_options(s, build_dir):
     quit_by_button(s)
 
 
+def frame_on_screen(s):
+    """What is wrong with the window's frame, the client area with the window manager's
+    decorations: it must lie on the screen, centred. None when it does."""
+    s.measure()
+    left, right, top, bottom = s.frame_extents()
+    x0, y0 = s.origin[0] - left, s.origin[1] - top
+    x1, y1 = s.origin[0] + s.client_size[0] + right, s.origin[1] + s.client_size[1] + bottom
+    width, height = s.screen
+    frame = "the frame %d,%d to %d,%d" % (x0, y0, x1, y1)
+    if x0 < 0 or y0 < 0 or x1 > width or y1 > height:
+        return "%s leaves the %dx%d screen" % (frame, width, height)
+    if abs(x0 - (width - x1)) > 1 or abs(y0 - (height - y1)) > 1:
+        return "%s is not centred on the %dx%d screen" % (frame, width, height)
+    return None
+
+
+# --scale on 1920x1080: (factor, client area, or None for the largest whose frame fits)
+SCALE_OPTIONS = [("1.25", (1295, 875)), ("2", None), ("3", None)]
+
+
 def scale_option(s, build_dir):
-    size = s.launch(["--scale", "1.25"])
-    if size != (1295, 875):
-        raise CheckFailed("--scale 1.25: client area %dx%d, want 1295x875" % size)
-    s.check("scale-1.25", SIDES + BOARD)
-    if s.log().strip():
-        raise CheckFailed("--scale 1.25 printed %r" % s.log())
-    quit_by_button(s)
-    # Three times the designed size is more than 1920x1080 holds: the largest that fits.
-    size = s.launch(["--scale", "3"])
-    if size[0] > PROJECTOR[0] or size[1] > PROJECTOR[1] or s.scale < 1.4:
-        raise CheckFailed("--scale 3: client area %dx%d, want the largest that fits 1920x1080" % size)
-    lines = s.log().strip().splitlines()
-    if len(lines) != 1 or "--scale" not in lines[0]:
-        raise CheckFailed("--scale 3: want one line saying it does not fit, got %r" % s.log())
-    print("     %dx%d: %s" % (*size, lines[0]))
-    s.check("scale-3-fitted", SIDES + BOARD)
-    quit_by_button(s)
+    for factor, want in SCALE_OPTIONS:
+        s.launch(["--scale", factor])
+
+        def problem():
+            wrong = frame_on_screen(s)
+            if wrong:
+                return wrong
+            lines = [line for line in s.log().splitlines() if not line.startswith("QStandardPaths:")]
+            if want is not None:
+                if s.client_size != want:
+                    return "client area %dx%d, want %dx%d" % (*s.client_size, *want)
+                return "it printed %r" % lines if lines else None
+            left, right, top, bottom = s.frame_extents()
+            if s.client_size[0] + left + right != PROJECTOR[0] and s.client_size[1] + top + bottom != PROJECTOR[1]:
+                return "the frame fills neither the width nor the height of the screen"
+            said = "--scale %s does not fit the screen; opening at %d × %d" % (factor, *s.client_size)
+            if len(lines) != 1 or said not in lines[0]:
+                return "want one line saying %r, got %r" % (said, lines)
+            return None
+
+        s.wait_until("--scale %s" % factor, problem)
+        s.check("scale-%s" % factor, SIDES + BOARD)
+        quit_by_button(s)
 
 
 SCENARIOS = {"smoke": smoke, "lesson": lesson, "close-during-drag": close_during_drag,

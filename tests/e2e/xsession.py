@@ -190,6 +190,23 @@ class Session:
         print("ok   %-28s client area %dx%d at %d,%d" % (what, *self.client_size, *self.origin))
         self.last_step = what
 
+    def frame_extents(self):
+        """The window manager's frame round the client area: left, right, top, bottom."""
+        value = self.run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"])
+        numbers = value.split("=")[1].split(",") if "=" in value else []
+        return tuple(int(n) for n in numbers) if len(numbers) == 4 else (0, 0, 0, 0)
+
+    def wait_until(self, what, problem):
+        """Asks problem() until it finds none (None); fails with its last answer after a
+        generous wait."""
+        deadline = time.monotonic() + WAIT
+        while (said := problem()) is not None:
+            if time.monotonic() > deadline:
+                raise CheckFailed("%s: %s" % (what, said))
+            time.sleep(0.05)
+        print("ok   %-28s client area %dx%d at %d,%d" % (what, *self.client_size, *self.origin))
+        self.last_step = what
+
     def log(self):
         with open(self.app_log, "rb") as f:
             return f.read().decode(errors="replace")
