@@ -278,15 +278,38 @@ void LessonWindow::resizeEvent(QResizeEvent*)
     layOut();
 }
 
-LessonWindow::Fitted LessonWindow::sizeForScale(qreal scale) const
+void LessonWindow::placeAtScale(qreal scale, std::function<void(QSize)> shrunk)
 {
-    const QSize designed(lesson::layout::clientWidth, lesson::layout::clientHeight);
-    const QSize wanted(qRound(designed.width() * scale), qRound(designed.height() * scale));
-    const QSize room = screen()->availableGeometry().size();
-    if (wanted.width() <= room.width() && wanted.height() <= room.height())
-        return {wanted, false};
-    const qreal most = std::min(qreal(room.width()) / designed.width(), qreal(room.height()) / designed.height());
-    return {QSize(int(designed.width() * most), int(designed.height() * most)), true};
+    placing_ = Placing{scale, std::move(shrunk), std::nullopt, {}};
+    fitToScreen();
+}
+
+void LessonWindow::fitToScreen()
+{
+    const QRect outer = frameGeometry(), inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    if (frame == placing_->frame)
+        return;
+    placing_->frame = frame;
+    placing_->fit = ScreenFit::at(QSize(lesson::layout::clientWidth, lesson::layout::clientHeight), placing_->scale,
+                                  frame, screen()->availableGeometry());
+    setGeometry(placing_->fit.client);
+}
+
+void LessonWindow::settlePlace()
+{
+    if (!placing_)
+        return;
+    fitToScreen();
+    endPlacing();
+}
+
+void LessonWindow::endPlacing()
+{
+    if (placing_->fit.shrunk)
+        placing_->shrunk(placing_->fit.client.size());
+    placing_.reset();
 }
 
 void LessonWindow::setFullScreen(bool on)
@@ -294,6 +317,8 @@ void LessonWindow::setFullScreen(bool on)
     if (on == isFullScreen())
         return;
     if (on) {
+        if (placing_) // full screen has no frame to fit
+            endPlacing();
         normalPlace_ = geometry();
         // With no window manager nothing acts on the full-screen state: take the screen first,
         // as a later move or resize would end the state.
@@ -314,6 +339,8 @@ void LessonWindow::changeEvent(QEvent* event)
 
 void LessonWindow::paintEvent(QPaintEvent*)
 {
+    if (placing_) // on the screen now, in the window manager's frame if there is one
+        QMetaObject::invokeMethod(this, [this] { settlePlace(); }, Qt::QueuedConnection);
     QPainter p(this);
     p.translate(scale_.origin);
     p.scale(scale_.factor, scale_.factor);

@@ -4,9 +4,12 @@
 #include "content_scale.h"
 #include "image_picture.h"
 #include "lesson/lesson.h"
+#include "screen_fit.h"
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -30,13 +33,11 @@ public:
 
     // How the designed layout is fitted into the window now.
     const ContentScale& contentScale() const { return scale_; }
-    // The window's size for the content at `scale` × the designed size, or the largest that
-    // the screen's available area holds; `shrunk` tells which.
-    struct Fitted {
-        QSize size;
-        bool shrunk;
-    };
-    Fitted sizeForScale(qreal scale) const;
+    // Places the window at `scale` × the designed size, or at the largest whose frame the
+    // screen's available area holds, the frame centred there. A window manager's frame is known
+    // only once it frames the shown window, so the window is fitted again at its first paint;
+    // `shrunk` then hears the size it keeps, if smaller than asked.
+    void placeAtScale(qreal scale, std::function<void(QSize)> shrunk);
     // Full screen on the screen the window is on, with a window manager or without one.
     void setFullScreen(bool on);
 
@@ -58,6 +59,9 @@ private:
     void run(Handler handler);
     void sync();
     void layOut();
+    void fitToScreen();
+    void settlePlace();
+    void endPlacing();
 
     // A control as the layout designs it, to be placed and lettered at the content's scale.
     struct Placed {
@@ -78,6 +82,14 @@ private:
     QRect frameDesigned_, boardDesigned_;
     ContentScale scale_;
     QRect normalPlace_; // where full screen returns to
+    // While placeAtScale waits for the window manager's frame.
+    struct Placing {
+        qreal scale;
+        std::function<void(QSize)> shrunk;
+        std::optional<QMargins> frame; // the frame the window was last fitted in
+        ScreenFit fit;
+    };
+    std::optional<Placing> placing_;
     QShortcut* leaveFullScreen_ = nullptr;
     QProxyStyle* indicators_ = nullptr; // the check boxes' and radio buttons' style
 };

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The program's command line: what it prints and its exit status, before any window opens.
+"""The program's command line: what it prints and its exit status, before any window opens,
+with a display and with none.
 
 usage: command_line.py PROGRAM VERSION
 """
@@ -8,52 +9,82 @@ import os
 import subprocess
 import sys
 
-# (arguments, exit status, the stream that must say it, what it must say)
+LONG = "1" * 30 + "x" * 50  # a pasted paragraph is echoed cut to 40 characters
+# (arguments, exit status, the stream that must say it, what it must say, what it must not)
 CASES = [
-    (["--help"], 0, "stdout", ["--fullscreen", "--scale", "--version"]),
-    (["-h"], 0, "stdout", ["--fullscreen"]),
-    (["--version"], 0, "stdout", ["similarity-lesson {version}"]),
-    (["--scale", "0"], 2, "stderr", ["--scale", "8", "'0'"]),
-    (["--scale", "-1.5"], 2, "stderr", ["--scale", "'-1.5'"]),
-    (["--scale", "abc"], 2, "stderr", ["--scale", "'abc'"]),
-    (["--scale", "1e9"], 2, "stderr", ["--scale", "'1e9'"]),
-    (["--scale", "nan"], 2, "stderr", ["--scale", "'nan'"]),
-    (["--scale", "inf"], 2, "stderr", ["--scale", "'inf'"]),
-    (["--scale", "8.01"], 2, "stderr", ["--scale", "'8.01'"]),
-    (["--scale"], 2, "stderr", ["scale"]),
-    (["--no-such-option"], 2, "stderr", ["no-such-option"]),
+    (["--help"], 0, "stdout", ["--fullscreen", "--scale", "--version"], []),
+    (["-h"], 0, "stdout", ["--fullscreen"], []),
+    (["--version"], 0, "stdout", ["similarity-lesson {version}"], []),
+    (["--scale", "0"], 2, "stderr", ["--scale", "8", "'0'"], []),
+    (["--scale", "-1.5"], 2, "stderr", ["--scale", "'-1.5'"], []),
+    (["--scale", "abc"], 2, "stderr", ["--scale", "'abc'"], []),
+    (["--scale", "1e9"], 2, "stderr", ["--scale", "'1e9'"], []),
+    (["--scale", "nan"], 2, "stderr", ["--scale", "'nan'"], []),
+    (["--scale", "inf"], 2, "stderr", ["--scale", "'inf'"], []),
+    (["--scale", "8.01"], 2, "stderr", ["--scale", "'8.01'"], []),
+    (["--scale", LONG], 2, "stderr", ["'" + LONG[:39] + "…'"], [LONG[:40]]),
+    (["--scale"], 2, "stderr", ["scale"], []),
+    (["--no-such-option"], 2, "stderr", ["no-such-option"], []),
+    (["--help-all"], 2, "stderr", ["help-all"], []),  # Qt's options need a display to be listed
+    (["stray"], 2, "stderr", ["'stray'"], []),
+    # Qt's own options, with their values, are left for QApplication.
+    (["-platform", "offscreen", "--version"], 0, "stdout", ["similarity-lesson {version}"], []),
+    (["-display", ":0", "-style=fusion", "-reverse", "--scale", "abc"], 2, "stderr", ["'abc'"], [":0", "fusion"]),
+    (["--platform", "offscreen", "-qwindowgeometry", "100x100", "--help"], 0, "stdout", ["--scale"], []),
 ]
+# Only where there is no display at all: the program ends at once, in one line, with no core.
+NO_DISPLAY_CASES = [
+    ([], 1, "stderr", ["similarity-lesson: cannot open the display"], []),
+    (["--fullscreen", "--scale", "2"], 1, "stderr", ["similarity-lesson: cannot open the display"], []),
+]
+NO_DISPLAY = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")
+ENVIRONMENTS = [
+    ("offscreen", {"QT_QPA_PLATFORM": "offscreen"}, CASES),
+    ("no display", {}, CASES + NO_DISPLAY_CASES),
+    ("no display, xcb", {"QT_QPA_PLATFORM": "xcb"}, CASES + NO_DISPLAY_CASES),
+]
+
+
+def run_case(program, version, env, args, status, stream, needles, absent):
+    """What is wrong with one case, as a list of complaints, and the finished process."""
+    try:
+        done = subprocess.run([program] + args, env=env, capture_output=True, timeout=20)
+    except subprocess.TimeoutExpired:
+        return ["still running after 20 s (a window opened?)"], None
+    text = (done.stdout if stream == "stdout" else done.stderr).decode(errors="replace")
+    errors = done.stderr.decode(errors="replace").splitlines()
+    own = [line for line in errors if not line.startswith("QStandardPaths:")]  # Qt's note about XDG_RUNTIME_DIR
+    wrong = []
+    if done.returncode != status:
+        how = "killed by signal %d (a core?)" % -done.returncode if done.returncode < 0 else \
+            "exit status %d" % done.returncode
+        wrong.append("%s, want %d" % (how, status))
+    wrong += ["%s lacks %r" % (stream, n.format(version=version)) for n in needles
+              if n.format(version=version) not in text]
+    wrong += ["%s has %r" % (stream, a) for a in absent if a in text]
+    if status != 0 and len(own) != 1:
+        wrong.append("want one line of its own on stderr, got %r" % own)
+    if status == 1 and len(errors) > 2:
+        wrong.append("want at most two lines on stderr, got %r" % errors)
+    return wrong, done
 
 
 def main():
     program, version = sys.argv[1:]
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    env.pop("QT_SCALE_FACTOR", None)
+    base = {k: v for k, v in os.environ.items() if k not in NO_DISPLAY and k != "QT_SCALE_FACTOR"}
     failures = 0
-    for args, status, stream, needles in CASES:
-        try:
-            done = subprocess.run([program] + args, env=env, capture_output=True, timeout=20)
-        except subprocess.TimeoutExpired:
-            print("FAIL %s: still running after 20 s (a window opened?)" % " ".join(args))
-            failures += 1
-            continue
-        text = (done.stdout if stream == "stdout" else done.stderr).decode(errors="replace")
-        own = [line for line in done.stderr.decode(errors="replace").splitlines()
-               if not line.startswith("QStandardPaths:")]  # Qt's note about XDG_RUNTIME_DIR
-        wrong = []
-        if done.returncode != status:
-            wrong.append("exit status %d, want %d" % (done.returncode, status))
-        wrong += ["%s lacks %r" % (stream, n.format(version=version)) for n in needles
-                  if n.format(version=version) not in text]
-        if status == 2 and len(own) != 1:
-            wrong.append("want one line on stderr, got %r" % own)
-        if wrong:
-            failures += 1
-            print("FAIL %s: %s\n     stdout %r\n     stderr %r" % (" ".join(args), "; ".join(wrong),
-                                                             done.stdout.decode(errors="replace"),
-                                                             done.stderr.decode(errors="replace")))
-        else:
-            print("ok   %-22s exit %d" % (" ".join(args), status))
+    for where, env, cases in ENVIRONMENTS:
+        for args, status, stream, needles, absent in cases:
+            wrong, done = run_case(program, version, dict(base, **env), args, status, stream, needles, absent)
+            shown = " ".join(a if len(a) < 20 else a[:17] + "..." for a in args) or "(nothing)"
+            if wrong:
+                failures += 1
+                print("FAIL %s, %s: %s" % (where, shown, "; ".join(wrong)))
+                if done:
+                    print("     stdout %r\n     stderr %r" % (done.stdout.decode(errors="replace"),
+                                                           done.stderr.decode(errors="replace")))
+            else:
+                print("ok   %-16s %-40s exit %d" % (where, shown, status))
     sys.exit(1 if failures else 0)
 
 

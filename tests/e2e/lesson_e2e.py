@@ -317,41 +317,115 @@ def full_screen(s, build_dir):
     quit_by_button(s)
 
 
-def unusable_scale_factor(s, build_dir):
-    for value in ("0", "nan"):
-        size = s.launch(env={"QT_SCALE_FACTOR": value})
-        if size != CLIENT_SIZE:
-            raise CheckFailed("QT_SCALE_FACTOR=%s: client area %dx%d, want 1036x700" % (value, *size))
-        s.check("scale-factor-%s" % value, SIDES + BOARD)
-        warnings = [line for line in s.log().splitlines() if "QT_SCALE_FACTOR" in line]
-        if len(warnings) != 1:
-            raise CheckFailed("QT_SCALE_FACTOR=%s: want one warning line, the program printed %r" % (value, s.log()))
-        print("     %s" % warnings[0])
-        quit_by_button(s)
+# Qt's scale variables, each case on its own start: (environment, client area in device
+# pixels, the variable the program warns of and ignores, or None). A variable is ignored when
+# it would open the window below 1 (where Qt paints only part of it) or above 8 x its designed
+# size.
+LONG_FACTOR = "9" * 80
+SCALE_VARIABLES = [
+    ({"QT_SCALE_FACTOR": "0"}, CLIENT_SIZE, "QT_SCALE_FACTOR"),
+    ({"QT_SCALE_FACTOR": "nan"}, CLIENT_SIZE, "QT_SCALE_FACTOR"),
+    ({"QT_SCALE_FACTOR": "0.01"}, CLIENT_SIZE, "QT_SCALE_FACTOR"),
+    ({"QT_SCALE_FACTOR": "0.75"}, CLIENT_SIZE, "QT_SCALE_FACTOR"),
+    ({"QT_SCALE_FACTOR": "8.5"}, CLIENT_SIZE, "QT_SCALE_FACTOR"),
+    ({"QT_SCALE_FACTOR": LONG_FACTOR}, CLIENT_SIZE, "QT_SCALE_FACTOR"),
+    ({"QT_SCALE_FACTOR": "1.5"}, (1554, 1050), None),
+    ({"QT_SCREEN_SCALE_FACTORS": "1000"}, CLIENT_SIZE, "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCREEN_SCALE_FACTORS": "inf"}, CLIENT_SIZE, "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCREEN_SCALE_FACTORS": "0.5"}, CLIENT_SIZE, "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCREEN_SCALE_FACTORS": "1.5;1000"}, CLIENT_SIZE, "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCREEN_SCALE_FACTORS": "screen=1000"}, CLIENT_SIZE, "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCREEN_SCALE_FACTORS": "1.5"}, (1554, 1050), None),
+    # Qt multiplies the two: a screen's factor is judged with the other.
+    ({"QT_SCALE_FACTOR": "1.5", "QT_SCREEN_SCALE_FACTORS": "0.6"}, (1554, 1050), "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCALE_FACTOR": "4", "QT_SCREEN_SCALE_FACTORS": "4"}, (4144, 2800), "QT_SCREEN_SCALE_FACTORS"),
+    ({"QT_SCALE_FACTOR": "2", "QT_SCREEN_SCALE_FACTORS": "0.75"}, (1554, 1050), None),
+]
+
+
+def scale_variables(s, build_dir):
+    for env, want, ignored in SCALE_VARIABLES:
+        what = " ".join("%s=%s" % (k, v if len(v) < 20 else v[:17] + "...") for k, v in env.items())
+        size = s.launch(env=env)
+        if size != want:
+            raise CheckFailed("%s: client area %dx%d, want %dx%d" % (what, *size, *want))
+        on_screen = want[0] <= PROJECTOR[0] and want[1] <= PROJECTOR[1]
+        if on_screen:
+            s.check(what.replace(" ", ","), SIDES + BOARD)
+        said = [line for line in s.log().splitlines() if not line.startswith("QStandardPaths:")]
+        if ignored is None:
+            if said:
+                raise CheckFailed("%s: want nothing on stderr, the program printed %r" % (what, said))
+        else:
+            value = env[ignored]
+            echo = value if len(value) <= 40 else value[:39] + "…"
+            if len(said) != 1 or not said[0].startswith("similarity-lesson: ignoring %s=%s:" % (ignored, echo)):
+                raise CheckFailed("%s: want one line ignoring %s, the program printed %r" % (what, ignored, said))
+            print("     %s" % said[0])
+        if on_screen:
+            quit_by_button(s)
+        else:  # the button lies off the screen
+            close_by_frame(s)
+
+
+def qt_options(s, build_dir):
+    # No DISPLAY: the display, the place and the size come from Qt's own options alone.
+    s.launch(["-display", s.display, "-qwindowgeometry", "1200x800+120+40", "-style", "fusion"],
+             unset=("DISPLAY",))
+    s.wait_for_size((1200, 800), "Qt's options", origin=(120, 40))
+    s.check("qt-options", SIDES + BOARD)
+    quit_by_button(s)
+
+
+def frame_on_screen(s):
+    """What is wrong with the window's frame, the client area with the window manager's
+    decorations: it must lie on the screen, centred. None when it does."""
+    s.measure()
+    left, right, top, bottom = s.frame_extents()
+    x0, y0 = s.origin[0] - left, s.origin[1] - top
+    x1, y1 = s.origin[0] + s.client_size[0] + right, s.origin[1] + s.client_size[1] + bottom
+    width, height = s.screen
+    frame = "the frame %d,%d to %d,%d" % (x0, y0, x1, y1)
+    if x0 < 0 or y0 < 0 or x1 > width or y1 > height:
+        return "%s leaves the %dx%d screen" % (frame, width, height)
+    if abs(x0 - (width - x1)) > 1 or abs(y0 - (height - y1)) > 1:
+        return "%s is not centred on the %dx%d screen" % (frame, width, height)
+    return None
+
+
+# --scale on 1920x1080: (factor, client area, or None for the largest whose frame fits)
+SCALE_OPTIONS = [("1.25", (1295, 875)), ("2", None), ("3", None)]
 
 
 def scale_option(s, build_dir):
-    size = s.launch(["--scale", "1.25"])
-    if size != (1295, 875):
-        raise CheckFailed("--scale 1.25: client area %dx%d, want 1295x875" % size)
-    s.check("scale-1.25", SIDES + BOARD)
-    if s.log().strip():
-        raise CheckFailed("--scale 1.25 printed %r" % s.log())
-    quit_by_button(s)
-    # Three times the designed size is more than 1920x1080 holds: the largest that fits.
-    size = s.launch(["--scale", "3"])
-    if size[0] > PROJECTOR[0] or size[1] > PROJECTOR[1] or s.scale < 1.4:
-        raise CheckFailed("--scale 3: client area %dx%d, want the largest that fits 1920x1080" % size)
-    lines = s.log().strip().splitlines()
-    if len(lines) != 1 or "--scale" not in lines[0]:
-        raise CheckFailed("--scale 3: want one line saying it does not fit, got %r" % s.log())
-    print("     %dx%d: %s" % (*size, lines[0]))
-    s.check("scale-3-fitted", SIDES + BOARD)
-    quit_by_button(s)
+    for factor, want in SCALE_OPTIONS:
+        s.launch(["--scale", factor])
+
+        def problem():
+            wrong = frame_on_screen(s)
+            if wrong:
+                return wrong
+            lines = [line for line in s.log().splitlines() if not line.startswith("QStandardPaths:")]
+            if want is not None:
+                if s.client_size != want:
+                    return "client area %dx%d, want %dx%d" % (*s.client_size, *want)
+                return "it printed %r" % lines if lines else None
+            left, right, top, bottom = s.frame_extents()
+            if s.client_size[0] + left + right != PROJECTOR[0] and s.client_size[1] + top + bottom != PROJECTOR[1]:
+                return "the frame fills neither the width nor the height of the screen"
+            said = "--scale %s does not fit the screen; opening at %d × %d" % (factor, *s.client_size)
+            if len(lines) != 1 or said not in lines[0]:
+                return "want one line saying %r, got %r" % (said, lines)
+            return None
+
+        s.wait_until("--scale %s" % factor, problem)
+        s.check("scale-%s" % factor, SIDES + BOARD)
+        quit_by_button(s)
 
 
 SCENARIOS = {"smoke": smoke, "lesson": lesson, "close-during-drag": close_during_drag,
-             "close-in-memo": close_in_memo, "unusable-scale-factor": unusable_scale_factor}
+             "close-in-memo": close_in_memo, "qt-options": qt_options,
+             "scale-variables": (scale_variables, dict(screen=PROJECTOR))}
 # Each at 1920x1080, on a bare X server and under a window manager.
 for _name, _scenario in (("full-screen", full_screen), ("scale-option", scale_option)):
     SCENARIOS[_name + "-bare"] = (_scenario, dict(screen=PROJECTOR))

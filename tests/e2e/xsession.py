@@ -136,9 +136,11 @@ class Session:
         env["XDG_RUNTIME_DIR"] = runtime
         return env
 
-    def launch(self, args=(), env=None):
+    def launch(self, args=(), env=None, unset=()):
+        """Starts the program with `env` added to the session's environment, `unset` taken out."""
         self.app_log = os.path.join(self.tmp, "program.log")
-        self.app = subprocess.Popen([self.program] + list(args), env=dict(self.env(), **(env or {})),
+        env = {k: v for k, v in dict(self.env(), **(env or {})).items() if k not in unset}
+        self.app = subprocess.Popen([self.program] + list(args), env=env,
                                     stdin=subprocess.DEVNULL, stdout=open(self.app_log, "wb"),
                                     stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         self.last_step, self.ended_at = "launch", None
@@ -184,6 +186,23 @@ class Session:
                 raise CheckFailed("%s: client area %dx%d at %d,%d, want %dx%d%s" % (
                     what, *self.client_size, *self.origin, *size,
                     "" if origin is None else " at %d,%d" % tuple(origin)))
+            time.sleep(0.05)
+        print("ok   %-28s client area %dx%d at %d,%d" % (what, *self.client_size, *self.origin))
+        self.last_step = what
+
+    def frame_extents(self):
+        """The window manager's frame round the client area: left, right, top, bottom."""
+        value = self.run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"])
+        numbers = value.split("=")[1].split(",") if "=" in value else []
+        return tuple(int(n) for n in numbers) if len(numbers) == 4 else (0, 0, 0, 0)
+
+    def wait_until(self, what, problem):
+        """Asks problem() until it finds none (None); fails with its last answer after a
+        generous wait."""
+        deadline = time.monotonic() + WAIT
+        while (said := problem()) is not None:
+            if time.monotonic() > deadline:
+                raise CheckFailed("%s: %s" % (what, said))
             time.sleep(0.05)
         print("ok   %-28s client area %dx%d at %d,%d" % (what, *self.client_size, *self.origin))
         self.last_step = what
@@ -303,6 +322,13 @@ class Session:
 
     # --- coordinates and input -------------------------------------------------------------
 
+    def move_to(self, x, y):
+        """xdotool's words that move the pointer to a screen pixel and wait till it is there. Its
+        --sync waits 15 s for a move to where the pointer already is, as when a program started
+        again at the same place is quit by the same button."""
+        here = dict(item.split(":") for item in self.xdo("getmouselocation").split()[:2])
+        return [] if (int(here["x"]), int(here["y"])) == (x, y) else ["mousemove", "--sync", x, y]
+
     def at_window(self, x, y):
         """The screen pixel of a point given in designed window pixels."""
         s, (ox, oy) = self.scale, self.content_offset
@@ -319,7 +345,7 @@ class Session:
 
     def click_window(self, x, y, button=1):
         sx, sy = self.at_window(x, y)
-        self.xdo("mousemove", "--sync", sx, sy, "click", button)
+        self.xdo(*self.move_to(sx, sy), "click", button)
 
     def click_control(self, left, top, width, height):
         """Clicks the middle of a control placed at window pixels."""
@@ -327,11 +353,11 @@ class Session:
 
     def click_canvas(self, x, y, button=1):
         sx, sy = self.at_canvas(x, y)
-        self.xdo("mousemove", "--sync", sx, sy, "click", button)
+        self.xdo(*self.move_to(sx, sy), "click", button)
 
     def press_canvas(self, x, y, button=1):
         sx, sy = self.at_canvas(x, y)
-        self.xdo("mousemove", "--sync", sx, sy, "mousedown", button)
+        self.xdo(*self.move_to(sx, sy), "mousedown", button)
 
     def glide(self, path, step=4):
         """Moves the held pointer through screen points in small steps, as a hand does."""

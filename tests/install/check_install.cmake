@@ -1,6 +1,7 @@
-# Validates the desktop entry, then installs into a scratch DESTDIR under the build folder and
-# checks that the entry's Exec and Icon name files that the install really put in place, that the
-# manual page, licence, changelog and AppStream metainfo are there, and that both validators pass.
+# Validates the desktop entry, then installs into a scratch DESTDIR of its own under the build
+# folder, leaving the build folder's install manifest as it was, and checks that the entry's Exec
+# and Icon name files that the install really put in place, that the manual page, licence,
+# changelog and AppStream metainfo are there, and that both validators pass.
 
 if(NOT DESKTOP_FILE_VALIDATE)
     message(FATAL_ERROR "desktop-file-validate not found (Debian package desktop-file-utils)")
@@ -17,11 +18,11 @@ if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
     message(FATAL_ERROR "desktop-file-validate ${entry} (exit ${rc}):\n${out}")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/keep_manifest.cmake)
 file(REMOVE_RECURSE ${DESTDIR_ROOT})
 set(prefix /usr)
 set(ENV{DESTDIR} ${DESTDIR_ROOT})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+run_keeping_manifest(${BUILD_DIR} ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed (exit ${rc}):\n${out}")
 endif()

@@ -2,9 +2,10 @@
 # the licence, the changelog, the manual page and the metainfo, and, where lintian is installed,
 # that lintian finds no error and no warning in it.
 
+include(${CMAKE_CURRENT_LIST_DIR}/keep_manifest.cmake)
 file(REMOVE_RECURSE ${SCRATCH})
-execute_process(COMMAND ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${SCRATCH}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+# cpack installs from the build folder, whose manifest then lists the package's /usr paths.
+run_keeping_manifest(${BUILD_DIR} ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${SCRATCH})
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cpack failed (exit ${rc}):\n${out}")
 endif()

@@ -1,0 +1,40 @@
+# cmake --install and cpack both write the list of the files they put in place to the build
+# folder's install_manifest.txt, which the README's uninstall line feeds to rm. A scratch
+# install must leave a real install's list as it was: run_keeping_manifest(BUILD_DIR command...)
+# runs the command, sets rc and out, and puts the manifest back as it was, or removes it if
+# there was none.
+function(run_keeping_manifest build_dir)
+    set(manifest ${build_dir}/install_manifest.txt)
+    set(kept FALSE)
+    if(EXISTS ${manifest})
+        file(READ ${manifest} saved)
+        set(kept TRUE)
+    endif()
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(kept)
+        file(WRITE ${manifest} "${saved}")
+    else()
+        file(REMOVE ${manifest})
+    endif()
+    set(rc ${result} PARENT_SCOPE)
+    set(out "${output}" PARENT_SCOPE)
+endfunction()
+
+# Run as a script: cmake -DBUILD_DIR=... -P keep_manifest.cmake -- command..., for a test that
+# installs with a bare command.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    set(command "")
+    set(past_separator FALSE)
+    math(EXPR last "${CMAKE_ARGC} - 1")
+    foreach(i RANGE ${last})
+        if(past_separator)
+            list(APPEND command "${CMAKE_ARGV${i}}")
+        elseif(CMAKE_ARGV${i} STREQUAL "--")
+            set(past_separator TRUE)
+        endif()
+    endforeach()
+    run_keeping_manifest(${BUILD_DIR} ${command})
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${command} (exit ${rc}):\n${out}")
+    endif()
+endif()
