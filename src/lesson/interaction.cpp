@@ -110,25 +110,48 @@ void Lesson::dragSegmentDE(float y)
     updateAdAeDbEc();
 }
 
-void Lesson::copyTests(float x, float y)
+// A press lifts a copy in the band top <= y < bottom, between DE and BC, and in its copy's x
+// range: DBF's from the middle of DB to F, DBG's from G to the middle of DB.
+struct Lesson::LiftPlace {
+    float top, bottom;
+    float g, middle, f;
+};
+
+Lesson::LiftPlace Lesson::liftPlace() const
 {
     const auto& b = board;
     const auto& sides = b.dbfDbgSides;
     const float h = b.de.y1;
     const float bc = b.sides[Side::BC].y1;
-    if (!(float(h + 30) <= y && y < float(bc - 30)))
-        return;
     const Line& db = sides[DbfDbgSide::DB];
-    const float m = float((double(db.x2) + db.x1) / 2);
-    if (m <= x && x < sides[DbfDbgSide::BF].x2 && state.fShown) {
+    return {float(h + 30), float(bc - 30), sides[DbfDbgSide::DG].x2, float((double(db.x2) + db.x1) / 2),
+            sides[DbfDbgSide::BF].x2};
+}
+
+void Lesson::copyTests(float x, float y)
+{
+    const LiftPlace p = liftPlace();
+    if (!(p.top <= y && y < p.bottom))
+        return;
+    if (p.middle <= x && x < p.f && state.fShown) {
         liftCopy(board.dbfCopy, {DbfDbgSide::DB, DbfDbgSide::BF, DbfDbgSide::FD}, controls.eraseDbfCopyButton,
                  Drag::DbfCopy);
         placeDbfCopyLetters();
-    } else if (sides[DbfDbgSide::DG].x2 <= x && x < m && state.gShown) {
+    } else if (p.g <= x && x < p.middle && state.gShown) {
         liftCopy(board.dbgCopy, {DbfDbgSide::DB, DbfDbgSide::DG, DbfDbgSide::GB}, controls.eraseDbgCopyButton,
                  Drag::DbgCopy);
         placeDbgCopyLetters(15);
     }
+}
+
+std::optional<std::pair<float, float>> Lesson::copyLiftPoint(Drag copy) const
+{
+    const LiftPlace p = liftPlace();
+    const bool dbf = copy == Drag::DbfCopy;
+    const float left = dbf ? p.middle : p.g, right = dbf ? p.f : p.middle;
+    if (!(dbf ? state.fShown : copy == Drag::DbgCopy && state.gShown) || !(p.top < p.bottom) || !(left < right))
+        return std::nullopt;
+    return std::pair{float((double(left) + right) / 2), float((double(p.top) + p.bottom) / 2)};
 }
 
 void Lesson::liftCopy(TriangleCopy& copy, std::array<DbfDbgSide, 3> sources, Control& eraseButton, Drag drag)

@@ -38,8 +38,8 @@ void Lesson::measureAeAndAd()
     const Line& de = board.de;
     const double ex = double(de.x2) - state.a.x;
     const double ey = double(de.y2) - state.a.y;
-    // Seven pixels make a tenth of the unit; the nearest tenth, halves upward.
-    const int ae = int(std::floor(std::sqrt(ex * ex + ey * ey) / 7 + 0.5));
+    // The nearest tenth, halves upward.
+    const int ae = int(std::floor(std::sqrt(ex * ex + ey * ey) / kPixelsPerTenth + 0.5));
     n[Length::AE].text = lengthText(ae);
     // AD is 1.5 AE as shown, halves upward, exact in tenths.
     n[Length::AD].text = lengthText(floorDiv(15 * shownTenths(n[Length::AE]) + 5, 10));

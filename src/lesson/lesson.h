@@ -32,6 +32,7 @@
 #include "board.h"
 #include "controls.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -59,6 +60,9 @@ struct LessonState {
     Colour penColour;
     friend bool operator==(const LessonState&, const LessonState&) = default;
 };
+
+// Lengths are measured in tenths of a unit, seven pixels each.
+inline constexpr int kPixelsPerTenth = 7;
 
 inline constexpr const char* kTitle = "相似と比 ― 三角形の中の平行線と線分の比";
 
@@ -112,6 +116,9 @@ public:
         std::forward<Handler>(handler)();
     }
     void endPointerGesture();
+    // Where a left press lifts that copy now: the middle of the place where one does; none
+    // while no press can (its point not shown, or DE too near BC).
+    std::optional<std::pair<float, float>> copyLiftPoint(Drag copy) const;
 
     // Triangle copies
     void onEraseDbfCopy();
@@ -132,6 +139,8 @@ private:
     void placeDeLetters();
     Line& placeDb();
     void markMiddleOf(const Line& line, DoubleArrow mark);
+    struct LiftPlace; // where a press lifts a copy
+    LiftPlace liftPlace() const;
     void copyTests(float x, float y);
     void liftCopy(TriangleCopy& copy, std::array<DbfDbgSide, 3> sources, Control& eraseButton, Drag drag);
     void placeDbfCopyLetters();
