@@ -78,29 +78,40 @@ bool BoardKeys::holding() const
     return held() != Held::Nothing;
 }
 
-bool BoardKeys::press(Key key, bool shift, bool onBoard)
+const KeyBinding* BoardKeys::binding(Key key, bool shift, bool onBoard) const
 {
     const auto& s = lesson_.state;
-    held_ = held();
+    const Held now = held();
     // A pointer that drags or writes keeps the board to itself.
-    if (s.memoOn || (held_ == Held::Nothing && s.drag != Drag::None))
-        return false;
-    const KeyBinding* b = find(key, shift, onBoard, held_ == Held::Copy);
+    if (s.memoOn || (now == Held::Nothing && s.drag != Drag::None))
+        return nullptr;
+    const KeyBinding* b = find(key, shift, onBoard, now == Held::Copy);
+    if (b && (b->action == KeyAction::MoveDE || b->action == KeyAction::MoveDETenths) && !lesson_.board.de.visible)
+        return nullptr;
+    return b;
+}
+
+bool BoardKeys::takes(Key key, bool shift, bool onBoard) const
+{
+    return binding(key, shift, onBoard) != nullptr;
+}
+
+bool BoardKeys::press(Key key, bool shift, bool onBoard)
+{
+    held_ = held();
+    const KeyBinding* b = binding(key, shift, onBoard);
     if (!b)
         return false;
     switch (b->action) {
     case KeyAction::MoveDE:
-    case KeyAction::MoveDETenths: {
-        const lesson::Line& de = lesson_.board.de;
-        if (!de.visible)
-            return false;
+    case KeyAction::MoveDETenths:
         if (held_ == Held::Nothing) {
+            const lesson::Line& de = lesson_.board.de;
             pressAt(float((double(de.x1) + de.x2) / 2), de.y1);
             held_ = Held::DE;
         }
-        moveBy(0, b->action == KeyAction::MoveDE ? b->step : b->step * tenthOfAeHeight(s));
+        moveBy(0, b->action == KeyAction::MoveDE ? b->step : b->step * tenthOfAeHeight(lesson_.state));
         return true;
-    }
     case KeyAction::LiftDbfCopy: return lift(Drag::DbfCopy);
     case KeyAction::LiftDbgCopy: return lift(Drag::DbgCopy);
     case KeyAction::MoveCopy: moveBy(b->dx, b->step); return true;

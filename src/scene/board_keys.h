@@ -50,6 +50,8 @@ public:
     // took it, and the front-end keeps it from anything else. Memo writing stays the
     // pointer's: with memo mode on, no key moves anything.
     bool press(Key key, bool shift, bool onBoard);
+    // Whether press would take the key now.
+    bool takes(Key key, bool shift, bool onBoard) const;
     // A key came up (a release that only repeats is not reported).
     void release(Key key);
     // Ends what the keys hold as a pointer's release would end it, when the focus leaves
@@ -61,6 +63,7 @@ public:
 private:
     enum class Held { Nothing, DE, Copy };
     Held held() const;
+    const KeyBinding* binding(Key key, bool shift, bool onBoard) const;
     void pressAt(float x, float y);
     void moveBy(double dx, double dy);
     bool lift(lesson::Drag copy);

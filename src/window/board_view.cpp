@@ -1,5 +1,6 @@
 #include "board_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -32,7 +33,7 @@ BoardView::BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::functio
                      QWidget* parent)
     : QWidget(parent), lesson_(lesson), picture_(picture), afterHandler_(std::move(afterHandler)),
       painted_(lesson.board), order_(scene::paintOrder(lesson.board)), paintedOrder_(scene::paintOrder(painted_)),
-      baked_(order_.size())
+      baked_(order_.size()), access_(lesson, *this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // memo mode needs moves with no button held
@@ -61,6 +62,7 @@ void BoardView::setScale(qreal scale)
 
 void BoardView::refresh()
 {
+    access_.tell();
     pending_ = true;
     if (frameTimer_.isActive())
         return;
@@ -209,6 +211,7 @@ QRect BoardView::toBoard(const QRect& widget) const
 
 void BoardView::mousePressEvent(QMouseEvent* event)
 {
+    access_.drop(); // the pointer takes over from a held key
     const QPointF at = event->position() / scale_;
     lesson_.pointerPressed(buttonOf(event->button()), float(at.x()), float(at.y()));
     afterHandler_();
@@ -225,6 +228,47 @@ void BoardView::mouseReleaseEvent(QMouseEvent*)
 {
     lesson_.pointerReleased();
     afterHandler_();
+}
+
+bool BoardView::event(QEvent* event)
+{
+    // Esc leaves full screen, unless it lays down a copy held by the keys.
+    if (event->type() == QEvent::ShortcutOverride && access_.takes(*static_cast<QKeyEvent*>(event), true)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void BoardView::keyPressEvent(QKeyEvent* event)
+{
+    if (access_.key(*event, true))
+        afterHandler_();
+    else
+        event->ignore(); // on to the window
+}
+
+void BoardView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (access_.key(*event, true))
+        afterHandler_();
+    else
+        event->ignore();
+}
+
+bool BoardView::windowKey(QKeyEvent* event)
+{
+    if (!access_.key(*event, false))
+        return false;
+    afterHandler_();
+    return true;
+}
+
+void BoardView::focusOutEvent(QFocusEvent* event)
+{
+    access_.drop();
+    afterHandler_();
+    QWidget::focusOutEvent(event);
 }
 
 } // namespace window

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board_access.h"
 #include "image_picture.h"
 #include "lesson/lesson.h"
 #include "scene/paint_order.h"
@@ -27,7 +28,10 @@ public:
     // Repaints what the handlers changed since the last frame: where changed shapes were and
     // are, and what changed in the picture. The lesson has handled every event already; the
     // paint waits for the display's next frame, so a fast pointer costs one paint a frame.
+    // A screen reader is told what changed at once.
     void refresh();
+    // A key that reached the window with the focus elsewhere: true when the board took it.
+    bool windowKey(QKeyEvent* event);
     // Hands what is pending to Qt's repaint now, without waiting for the frame.
     void flushFrame();
 
@@ -43,6 +47,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     using ShapeRef = scene::ShapeRef;
@@ -76,6 +84,7 @@ private:
     bool dragged_ = false;  // a drag was going on when the changes were last taken
     QTimer frameTimer_;     // to the next frame, while something is pending
     QElapsedTimer lastFlush_;
+    BoardAccess access_;
 };
 
 } // namespace window

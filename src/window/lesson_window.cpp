@@ -3,6 +3,8 @@
 #include "lesson/layout.h"
 #include "scene/board_frame.h"
 #include "scene/click_handlers.h"
+#include "scene/spoken.h"
+#include "focus_ring.h"
 #include "qt_lesson.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -97,6 +100,7 @@ LessonWindow::LessonWindow(QWidget* parent)
     setMinimumSize(designed / 2);
     paintBackground(this, lesson::layout::windowBack);
     build();
+    new FocusRing(this);
     layOut();
     auto* toggle = new QShortcut(QKeySequence(Qt::Key_F11), this);
     connect(toggle, &QShortcut::activated, this, [this] { setFullScreen(!isFullScreen()); });
@@ -170,6 +174,7 @@ void LessonWindow::build()
             continue; // painted by the window itself
         }
         if (c.kind != Kind::Label && c.kind != Kind::Board) {
+            widget->setAccessibleName(QString::fromStdString(scene::spokenName(c)));
             widget->setFont(fontFor(c.font));
             widget->setGeometry(placeOf(c));
             placed_.push_back({widget, placeOf(c), widget->font(), false});
@@ -335,6 +340,19 @@ void LessonWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange && leaveFullScreen_)
         leaveFullScreen_->setEnabled(isFullScreen());
     QWidget::changeEvent(event);
+}
+
+// Keys the focused control left: PageUp and PageDown move DE from anywhere.
+void LessonWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!board_->windowKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+void LessonWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!board_->windowKey(event))
+        QWidget::keyReleaseEvent(event);
 }
 
 void LessonWindow::paintEvent(QPaintEvent*)

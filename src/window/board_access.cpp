@@ -1,0 +1,99 @@
+#include "board_access.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <optional>
+
+namespace window {
+
+namespace {
+
+std::optional<scene::Key> boardKey(const QKeyEvent& event)
+{
+    // With Ctrl, Alt or Meta a key means something else (Ctrl+C copies).
+    if (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return std::nullopt;
+    switch (event.key()) {
+    case Qt::Key_Up: return scene::Key::Up;
+    case Qt::Key_Down: return scene::Key::Down;
+    case Qt::Key_Left: return scene::Key::Left;
+    case Qt::Key_Right: return scene::Key::Right;
+    case Qt::Key_PageUp: return scene::Key::PageUp;
+    case Qt::Key_PageDown: return scene::Key::PageDown;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return scene::Key::Enter;
+    case Qt::Key_Escape: return scene::Key::Escape;
+    case Qt::Key_C: return scene::Key::C;
+    default: return std::nullopt;
+    }
+}
+
+bool shifted(const QKeyEvent& event)
+{
+    return event.modifiers() & Qt::ShiftModifier;
+}
+
+// A plain widget is a "client" to assistive technology; the board is a drawing.
+QAccessibleInterface* boardInterface(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widget->property("lessonBoard").toBool())
+        return new QAccessibleWidget(widget, QAccessible::Canvas);
+    return nullptr;
+}
+
+QString fromUtf8(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+} // namespace
+
+BoardAccess::BoardAccess(lesson::Lesson& lesson, QWidget& board) : lesson_(lesson), board_(board), keys_(lesson)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(boardInterface);
+        return true;
+    }();
+    (void)installed;
+    board.setProperty("lessonBoard", true);
+    board.setFocusPolicy(Qt::StrongFocus);
+    board.setAccessibleName(fromUtf8(scene::kBoardName));
+}
+
+bool BoardAccess::key(const QKeyEvent& event, bool onBoard)
+{
+    const std::optional<scene::Key> key = boardKey(event);
+    if (!key)
+        return false;
+    if (event.type() == QEvent::KeyRelease) {
+        if (event.isAutoRepeat() || !keys_.holding())
+            return false;
+        keys_.release(*key);
+        return true;
+    }
+    return keys_.press(*key, shifted(event), onBoard);
+}
+
+bool BoardAccess::takes(const QKeyEvent& event, bool onBoard) const
+{
+    const std::optional<scene::Key> key = boardKey(event);
+    return key && keys_.takes(*key, shifted(event), onBoard);
+}
+
+void BoardAccess::tell()
+{
+    const scene::Narrator::News news = narrator_.after(lesson_);
+    if (news.description)
+        board_.setAccessibleDescription(QString::fromStdString(*news.description));
+    else if (news.announcement) {
+        // The lengths are in the description, unchanged since: it is told again all the same.
+        QAccessibleEvent told(&board_, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&told);
+    }
+}
+
+} // namespace window

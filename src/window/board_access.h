@@ -1,0 +1,36 @@
+#pragma once
+
+#include "lesson/lesson.h"
+#include "scene/board_keys.h"
+#include "scene/spoken.h"
+
+class QKeyEvent;
+class QWidget;
+
+namespace window {
+
+// The board for whoever works it without a pointer or without seeing it: the board's key
+// table on Qt's keys, and the board's name and description for a screen reader (a canvas to
+// QAccessible, its description changing where the lesson's narrator says).
+class BoardAccess {
+public:
+    BoardAccess(lesson::Lesson& lesson, QWidget& board);
+
+    // A key down (also one that repeats) or up; onBoard when the board has the focus. True when
+    // the lesson took it.
+    bool key(const QKeyEvent& event, bool onBoard);
+    // Whether the board would take the key: so a window shortcut of the same key waits.
+    bool takes(const QKeyEvent& event, bool onBoard) const;
+    // Ends what a key holds, as a release would.
+    void drop() { keys_.drop(); }
+    // After every handler.
+    void tell();
+
+private:
+    lesson::Lesson& lesson_;
+    QWidget& board_;
+    scene::BoardKeys keys_;
+    scene::Narrator narrator_;
+};
+
+} // namespace window

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace window {
+
+// A ring round the control that has the keyboard focus, seen from the back of a classroom:
+// 3 pixels at the designed size and growing with the content, black, which stands out from
+// the window's pale green, the controls' faces and the board's dark green alike. It lies over
+// the window's other widgets, covering only the ring's own pixels, and follows the focus and
+// the control's place.
+class FocusRing final : public QWidget {
+public:
+    explicit FocusRing(QWidget* window);
+
+    // The ring's width in window pixels now.
+    int ringWidth() const { return width_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void follow(QWidget* focused);
+    void place();
+
+    QPointer<QWidget> around_; // what the ring goes round: the focused control, or the board's frame
+    int width_ = 3;
+};
+
+} // namespace window

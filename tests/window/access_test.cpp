@@ -1,0 +1,230 @@
+// The lesson without a pointer and without sight: the board takes the focus and the keys,
+// every control has a name of its own, the focus shows from afar, and what a screen reader is
+// told follows the lesson.
+
+#include "scaled_cases.h"
+#include "window_fixture.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QFrame>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+QAccessibleInterface* accessible(QWidget* w)
+{
+    return QAccessible::queryAccessibleInterface(w);
+}
+
+void keys(QWidget* to, Qt::Key key, int times, Qt::KeyboardModifiers modifiers = {})
+{
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(to, key, modifiers);
+}
+
+// WCAG's contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            v /= 255;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+} // namespace
+
+class AccessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Tab goes from the first control to the board, which says what it is; a click focuses it.
+    void tabReachesTheBoard()
+    {
+        fixture::Screen screen;
+        QWidget* board = screen.boardWidget();
+        screen.control("resetButton")->setFocus(Qt::TabFocusReason);
+        int tabs = 0;
+        while (QApplication::focusWidget() != board && tabs < 30) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ++tabs;
+        }
+        QCOMPARE(QApplication::focusWidget(), board);
+        QCOMPARE(tabs, 2); // 初期画面, メモ, then the board: the palette is off at the start
+        QAccessibleInterface* face = accessible(board);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("図: 三角形ABC"));
+        QCOMPARE(face->role(), QAccessible::Canvas);
+        QVERIFY(face->state().focusable);
+        QVERIFY(face->state().focused);
+        QCOMPARE(face->text(QAccessible::Description), QStringLiteral("三角形ABC。"));
+
+        screen.control("segmentButton")->setFocus(Qt::TabFocusReason);
+        screen.click("segmentButton");
+        QVERIFY(!board->hasFocus());
+        screen.press({200, 200});
+        screen.release({200, 200});
+        QVERIFY(board->hasFocus());
+    }
+
+    // Every button, box, palette entry and the board: a name, none twice.
+    void everyControlHasItsOwnName()
+    {
+        fixture::Screen screen;
+        screen.clickAll({"segmentButton", "memoButton"}); // the palette enabled, as names do not care
+        std::set<QString> names;
+        auto widgets = screen.form.findChildren<QAbstractButton*>();
+        QCOMPARE(widgets.size(), 21);
+        std::vector<QWidget*> all(widgets.begin(), widgets.end());
+        all.push_back(screen.boardWidget());
+        for (QWidget* w : all) {
+            const QString name = accessible(w)->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(w->objectName()));
+            QVERIFY2(names.insert(name).second, qPrintable(name + " twice"));
+        }
+        QCOMPARE(accessible(screen.control("penOptions", 4))->text(QAccessible::Name), QStringLiteral("赤色 太字"));
+        QCOMPARE(accessible(screen.control("penOptions", 3))->text(QAccessible::Name), QStringLiteral("消しゴム 細字"));
+        QCOMPARE(accessible(screen.control("eraseDbgCopyButton"))->text(QAccessible::Name),
+                 QStringLiteral("三角形DBGのコピーを消去"));
+        auto* erase = static_cast<QAbstractButton*>(screen.control("eraseDbfCopyButton"));
+        QCOMPARE(erase->text(), QStringLiteral("コピーを消去")); // the caption stays
+    }
+
+    // Thirty ↓ on the board move DE thirty pixels down, as the board shows; magenta while a key
+    // is down; thirty ↑ bring it back to 442.
+    void arrowsMoveDE()
+    {
+        fixture::Screen screen;
+        screen.click("segmentButton");
+        QWidget* board = screen.boardWidget();
+        board->setFocus(Qt::TabFocusReason);
+        const lesson::Line& de = screen.board().de;
+
+        QTest::keyPress(board, Qt::Key_Down);
+        QImage image = screen.grab();
+        PROBE(image, screen.onSegment(image, {de.x1, de.y1}, {de.x2, de.y2}, 0.4), fixture::kMagenta);
+        QTest::keyRelease(board, Qt::Key_Down);
+        keys(board, Qt::Key_Down, 29);
+        QCOMPARE(double(de.y1), 472.0);
+        image = screen.grab();
+        PROBE(image, screen.onSegment(image, {de.x1, de.y1}, {de.x2, de.y2}, 0.4), fixture::kRed);
+        PROBE(image, screen.devicePixel(image, {467, 442}), fixture::kBoard);
+
+        keys(board, Qt::Key_Up, 30);
+        QCOMPARE(double(de.y1), 442.0);
+        image = screen.grab();
+        PROBE(image, screen.onSegment(image, {283, 442}, {651, 442}, 0.4), fixture::kRed);
+        PROBE(image, screen.devicePixel(image, {467, 472}), fixture::kBoard);
+
+        keys(board, Qt::Key_Down, 2, Qt::ShiftModifier);
+        QCOMPARE(double(de.y1), 462.0);
+    }
+
+    // A presenter's remote: PageDown while a button has the focus moves DE a tenth of AE.
+    void pageDownFromAnywhere()
+    {
+        fixture::Screen screen;
+        screen.click("segmentButton");
+        screen.click("wholeLengthsBox");
+        QWidget* button = screen.control("hint1Button");
+        button->setFocus(Qt::TabFocusReason);
+        keys(button, Qt::Key_PageDown, 3);
+        QCOMPARE(QString::fromStdString(screen.board().lengthNumbers[lesson::Length::AE].text), QStringLiteral("4.3"));
+        QVERIFY(button->hasFocus());
+        keys(button, Qt::Key_PageUp, 3);
+        QCOMPARE(QString::fromStdString(screen.board().lengthNumbers[lesson::Length::AE].text), QStringLiteral("4"));
+    }
+
+    // The copies by keys: C lifts DBF's, the arrows move it, Esc lays it down even in full
+    // screen, where Esc otherwise leaves it.
+    void copyByKeys()
+    {
+        fixture::Screen screen;
+        screen.clickAll({"segmentButton", "constructFButton"});
+        QWidget* board = screen.boardWidget();
+        board->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(board, Qt::Key_C);
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::DbfCopy);
+        const float x = screen.board().dbfCopy.sides[0].x1;
+        keys(board, Qt::Key_Left, 3, Qt::ShiftModifier);
+        QCOMPARE(screen.board().dbfCopy.sides[0].x1, float(x - 30));
+        screen.form.setFullScreen(true);
+        QVERIFY(QTest::qWaitFor([&] { return screen.form.isFullScreen(); }));
+        QTest::keyClick(board, Qt::Key_Escape);
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
+        QVERIFY(screen.form.isFullScreen());
+        QTest::keyClick(board, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !screen.form.isFullScreen(); }));
+        const QImage image = screen.grab();
+        const auto& side = screen.board().dbfCopy.sides[1];
+        PROBE(image, screen.onSegment(image, {side.x1, side.y1}, {side.x2, side.y2}, 0.5), fixture::kOrange);
+    }
+
+    // The board's description holds the lengths after a key move; a pointer's drag changes it
+    // only once it ends. (That each change is told to the bridge is seen through AT-SPI.)
+    void descriptionFollowsTheMoves()
+    {
+        fixture::Screen screen;
+        screen.clickAll({"segmentButton", "wholeLengthsBox"});
+        QWidget* board = screen.boardWidget();
+        board->setFocus(Qt::TabFocusReason);
+        keys(board, Qt::Key_Down, 10);
+        const QString moved = QStringLiteral("三角形ABC。BCに平行な線分DE。長さ: AD 6.2, AE 4.1, AB 9, AC 6。");
+        QCOMPARE(accessible(board)->text(QAccessible::Description), moved);
+
+        screen.press({400, 452});
+        for (int y = 460; y <= 540; y += 8)
+            screen.move({400, y});
+        QCOMPARE(accessible(board)->text(QAccessible::Description), moved);
+        screen.release({400, 540});
+        QVERIFY(accessible(board)->text(QAccessible::Description).contains(QStringLiteral("AD 8.1, AE 5.4")));
+    }
+
+    // At 1× and 2× the ring is 3 and 6 pixels of black round the focused control and the
+    // board's frame, more than 3:1 against the window's green just outside it.
+    void focusRingSeenFromAfar_data()
+    {
+        QTest::addColumn<double>("s");
+        QTest::addColumn<QString>("control");
+        for (double s : {1.0, 2.0})
+            for (const char* name : {"segmentButton", "board", "wholeLengthsBox"})
+                QTest::addRow("%s at %g", name, s) << s << QString::fromLatin1(name);
+    }
+
+    void focusRingSeenFromAfar()
+    {
+        QFETCH(double, s);
+        QFETCH(QString, control);
+        fixture::Screen screen;
+        screen.click("segmentButton");
+        QVERIFY(fixture::resizeTo(screen, s));
+        QWidget* focused = screen.control(control.toStdString());
+        focused->setFocus(Qt::TabFocusReason);
+        QWidget* ringed = control == "board" ? focused->parentWidget() : focused;
+        const QRect box(ringed->mapTo(&screen.form, QPoint(0, 0)), ringed->size());
+        const int width = int(3 * s);
+        const QImage image = screen.grab();
+        const QPoint middleLeft(box.left(), box.center().y()), middleTop(box.center().x(), box.top());
+        for (int i = 1; i <= width; ++i) {
+            PROBE(image, middleLeft - QPoint(i, 0), QColor(Qt::black));
+            PROBE(image, middleTop - QPoint(0, i), QColor(Qt::black));
+        }
+        const QColor outside = image.pixelColor(middleTop - QPoint(0, width + 1));
+        QVERIFY2(contrast(QColor(Qt::black), outside) >= 3, qPrintable(outside.name()));
+        PROBE(image, middleTop - QPoint(0, width + 1), fixture::kWindow);
+
+        screen.control("resetButton")->setFocus(Qt::TabFocusReason);
+        const QImage after = screen.grab();
+        PROBE(after, middleTop - QPoint(0, 1), fixture::kWindow);
+    }
+};
+
+WINDOW_TEST_MAIN(AccessTest, nullptr)
+
+#include "access_test.moc"
