@@ -14,6 +14,7 @@ test_packages=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
     xvfb xdotool x11-utils imagemagick openbox
+    dbus at-spi2-core python3-pyatspi
     desktop-file-utils dpkg-dev file
     appstream lintian
 )

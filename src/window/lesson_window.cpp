@@ -193,8 +193,13 @@ void LessonWindow::wire(QAbstractButton* button, std::string_view name, int inde
         QObject::connect(button, &QAbstractButton::clicked, this, [] { QCoreApplication::exit(0); });
         return;
     }
+    // A check box or palette entry runs its handler when toggled, which the sync's blocked
+    // signals never raise: by a click, by Space, or by an assistive technology's toggle action,
+    // which clicks nothing.
     if (name == "penOptions") {
-        QObject::connect(button, &QAbstractButton::clicked, this, [this, &l, index] {
+        QObject::connect(button, &QAbstractButton::toggled, this, [this, &l, index](bool on) {
+            if (!on)
+                return; // the entry the choice left
             run([&l, index] {
                 l.activate([&l, index] {
                     l.controls.selectPen(index);
@@ -207,8 +212,7 @@ void LessonWindow::wire(QAbstractButton* button, std::string_view name, int inde
     if (const scene::Click click = scene::clickHandler(name)) {
         lesson::Control* state = l.controls.find(name, index);
         const bool isCheckBox = qobject_cast<QCheckBox*>(button) != nullptr;
-        // clicked, not toggled: only the user's toggle runs the handler.
-        QObject::connect(button, &QAbstractButton::clicked, this,
+        QObject::connect(button, isCheckBox ? &QAbstractButton::toggled : &QAbstractButton::clicked, this,
                          [this, &l, state, isCheckBox, click](bool checked) {
                              run([&l, state, isCheckBox, click, checked] {
                                  l.activate([&] {
