@@ -2,6 +2,7 @@
 
 #include "scene/board_frame.h"
 #include "scene/click_handlers.h"
+#include "scene/spoken.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
@@ -76,6 +77,7 @@ WebLesson::WebLesson(val stage)
     : stage_(std::move(stage)), picture_(boardWidth(), boardHeight()), lesson_(picture_)
 {
     build();
+    access_.emplace(lesson_, stage_, canvas_);
     painter_.emplace(canvas_, underlay_, overlay_, lesson_.board, painted_);
     lesson_.load();
     document().set("title", text(lesson_.caption));
@@ -88,6 +90,10 @@ WebLesson::WebLesson(val stage)
     events.listen(canvas_, "pointermove", [this](val e) { onPointerMove(std::move(e)); });
     for (const char* end : {"pointerup", "pointercancel", "lostpointercapture"})
         events.listen(canvas_, end, [this](val e) { onPointerEnd(std::move(e)); });
+    for (const char* key : {"keydown", "keyup"})
+        events.listen(window_, key, [this](val e) { onKey(std::move(e)); }, false);
+    for (val* left : {&canvas_, &window_})
+        events.listen(*left, "blur", [this](val) { dropKeys(); });
     // A right press goes back to the initial screen, as on the desktop, with no menu.
     events.listen(canvas_, "contextmenu", [](val e) { e.call<void>("preventDefault"); }, false);
     requestPaint();
@@ -148,6 +154,9 @@ void WebLesson::build()
             setStyle(b.element, "borderTopColor", cssColour(c.fore));
             break;
         }
+        // The captions that repeat on screen are told apart in the names.
+        if (const std::string name = scene::spokenName(c); !b.input.isUndefined() && name != c.caption)
+            b.input.call<void>("setAttribute", std::string("aria-label"), name);
         stage_.call<void>("appendChild", b.element);
         controls_.push_back(b);
         if (b.state || c.name == "quitButton")
@@ -223,6 +232,7 @@ void WebLesson::layOut()
     setStyle(stage_, "width", px(lesson::layout::clientWidth * s));
     setStyle(stage_, "height", px(lesson::layout::clientHeight * s));
     setStyle(stage_, "fontSize", px(lesson::FontSpec{}.pixelSize() * s));
+    stage_["style"].call<void>("setProperty", std::string("--content-scale"), std::to_string(s));
 
     for (Bound& b : controls_) {
         const ControlLayout& c = *b.layout;
@@ -295,6 +305,7 @@ void WebLesson::endBoardDrag()
 
 void WebLesson::sync()
 {
+    access_->tell();
     if (everSynced_ && synced_ == lesson_.controls)
         return;
     for (Bound& b : controls_) {
@@ -378,6 +389,7 @@ void WebLesson::onPointerDown(val event)
     if (!gate_.press(p.id))
         return; // another finger while one drags
     heldButtons_ = buttonBit(p.button);
+    access_->drop(); // the pointer takes over from a held key
     // Moves and the release keep coming while the pointer is held, also off the board.
     canvas_.call<void>("setPointerCapture", p.id);
     lesson_.pointerPressed(lessonButton(p.button), p.x, p.y);
@@ -415,6 +427,23 @@ void WebLesson::onPointerEnd(val event)
         return;
     heldButtons_ = 0;
     lesson_.pointerReleased();
+    sync();
+    requestPaint();
+}
+
+// A pointer that holds the board keeps it to itself.
+void WebLesson::onKey(val event)
+{
+    if (gate_.holding() || !access_->key(event))
+        return;
+    event.call<void>("preventDefault");
+    sync();
+    requestPaint();
+}
+
+void WebLesson::dropKeys()
+{
+    access_->drop();
     sync();
     requestPaint();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board_access.h"
 #include "board_painter.h"
 #include "dom.h"
 #include "lesson/layout.h"
@@ -53,12 +54,15 @@ private:
     void onPointerDown(val event);
     void onPointerMove(val event);
     void onPointerEnd(val event);
+    void onKey(val event);
+    void dropKeys();
 
     val stage_;
     val window_ = val::global("window");
     WebPicture picture_;
     lesson::Lesson lesson_;
     std::optional<BoardPainter> painter_;
+    std::optional<BoardAccess> access_;
     val frame_ = val::undefined();
     val canvas_ = val::undefined();   // the board, where the pointer is taken
     val underlay_ = val::undefined(); // under it: the picture and the shapes that keep still

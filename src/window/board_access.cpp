@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -75,6 +76,9 @@ bool BoardAccess::key(const QKeyEvent& event, bool onBoard)
         keys_.release(*key);
         return true;
     }
+    // A pointer that holds the board keeps it to itself.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return false;
     return keys_.press(*key, shifted(event), onBoard);
 }
 

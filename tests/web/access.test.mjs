@@ -1,0 +1,251 @@
+// The browser lesson without a pointer and without sight: WCAG 2.2 A/AA as axe-core checks it,
+// every control's name, the board's focus and keys, what a screen reader is told, and the whole
+// lesson by keyboard alone.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { AxeBuilder } from '@axe-core/playwright';
+import { around, colours, drag, launch, near, open, pixel, serve, settle } from './lib.mjs';
+
+let server, browser;
+before(async () => { server = await serve(); browser = await launch(); });
+after(async () => { await browser?.close(); await server?.close(); });
+
+const wcag = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa'];
+
+async function violations(page) {
+  const result = await new AxeBuilder({ page }).withTags(wcag).analyze();
+  return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+// The controls as the browser's accessibility tree names them: buttons, boxes, radios and the board.
+async function named(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const focusable = (n) => (n.properties ?? []).some((p) => p.name === 'focusable' && p.value.value);
+  return nodes.filter((n) => !n.ignored && (['button', 'checkbox', 'radio'].includes(n.role?.value) ||
+                                            (n.role?.value === 'application' && focusable(n))))
+    .map((n) => ({ role: n.role.value, name: n.name?.value ?? '', description: n.description?.value ?? '',
+                   focused: (n.properties ?? []).some((p) => p.name === 'focused' && p.value.value) }));
+}
+
+const active = (page) => page.evaluate(() => document.activeElement?.id ?? '');
+const description = (page) => page.evaluate(() => document.getElementById('boardDescription').textContent);
+const announced = (page) => page.evaluate(() => document.getElementById('boardAnnouncer').textContent);
+
+// Presses Tab until the element has the focus, as a pupil without a pointer does; the presses.
+async function tabTo(page, id) {
+  for (let presses = 0; presses < 40; ++presses) {
+    if (await active(page) === id) return presses;
+    await page.keyboard.press('Tab');
+  }
+  throw new Error(`Tab never reached #${id}`);
+}
+
+async function pressOn(page, id) {
+  await tabTo(page, id);
+  await page.keyboard.press('Space');
+  await settle(page);
+}
+
+async function keys(page, key, times = 1) {
+  for (let i = 0; i < times; ++i) await page.keyboard.press(key);
+  await settle(page);
+}
+
+test('axe-core finds no WCAG 2.2 A/AA violation at the start, nor with DE and both lengths shown', async () => {
+  const page = await open(browser, server.url);
+  assert.deepEqual(await violations(page), [], 'initial screen');
+  await page.click('#segmentButton');
+  await page.click('#wholeLengthsBox');
+  await page.click('#partLengthsBox');
+  await settle(page);
+  assert.match(await description(page), /長さ: AD 6, AE 4, AB 9, AC 6, DB 3, EC 2。/);
+  assert.deepEqual(await violations(page), [], 'DE and both lengths');
+  assert.deepEqual(page.errors, []);
+});
+
+// The palette's radios lie 16 designed pixels apart, too close for 24-pixel targets at 1×; on a
+// 1920 × 1080 projector the content's 1.54× spaces them far enough.
+test('axe-core finds no WCAG 2.2 A/AA violation in memo mode, the palette on, on a projector', async () => {
+  const page = await open(browser, server.url, { width: 1920, height: 1080 });
+  await page.click('#memoButton');
+  await settle(page);
+  assert.deepEqual(await violations(page), []);
+});
+
+test('the page zooms: no user-scalable=no nor maximum-scale, and the board still takes every touch', async () => {
+  const page = await open(browser, server.url);
+  const viewport = await page.getAttribute('meta[name="viewport"]', 'content');
+  assert.doesNotMatch(viewport, /user-scalable|maximum-scale/);
+  assert.equal(await page.$eval('#board', (b) => getComputedStyle(b).touchAction), 'none');
+});
+
+test('every control has a name and no two share one; the captions on screen stay', async () => {
+  const page = await open(browser, server.url);
+  const controls = await named(page);
+  const names = controls.map((c) => c.name);
+  assert.equal(controls.length, 23, names.join(' / ')); // 21 of the layout, full screen, the board
+  assert.ok(names.every((n) => n.length > 0), names.join(' / '));
+  assert.deepEqual(names.filter((n, i) => names.indexOf(n) !== i), [], 'names twice');
+  for (const name of ['赤色 太字', '消しゴム 細字', '三角形DBFのコピーを消去', '三角形DBGのコピーを消去', '図: 三角形ABC'])
+    assert.ok(names.includes(name), name);
+  assert.equal(await page.textContent('#eraseDbfCopyButton'), 'コピーを消去');
+  assert.equal(await page.$eval('#penOptions4', (i) => i.parentElement.textContent), '赤色');
+});
+
+test('Tab reaches the board, which has a name and a description; a click focuses it', async () => {
+  const page = await open(browser, server.url);
+  assert.equal(await tabTo(page, 'board'), 3); // 初期画面, メモ, the board: the palette is off
+  const board = (await named(page)).find((c) => c.focused);
+  assert.deepEqual(board, { role: 'application', name: '図: 三角形ABC', description: '三角形ABC。', focused: true });
+  await page.click('#segmentButton');
+  assert.equal(await active(page), 'segmentButton');
+  await page.click('#board', { position: { x: 100, y: 100 } });
+  assert.equal(await active(page), 'board');
+});
+
+// WCAG's contrast ratio of two colours.
+function contrast(a, b) {
+  const l = (c) => c.map((v) => v / 255).map((v) => v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4)
+    .reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+  const [x, y] = [l(a), l(b)];
+  return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05);
+}
+
+for (const [scale, width] of [[1, 3], [2, 6]]) {
+  test(`the keyboard's focus ring is ${width} px of black at ${scale}×, on the controls and the board`, async () => {
+    const page = await open(browser, server.url, { width: 1036 * scale, height: 700 * scale });
+    await page.click('#segmentButton');
+    await page.keyboard.press('Shift+Tab');
+    for (const id of ['memoButton', 'board', 'segmentButton', 'wholeLengthsBox']) {
+      await tabTo(page, id);
+      const ring = await page.evaluate((id) => {
+        const focused = document.getElementById(id);
+        const ringed = focused.type === 'checkbox' ? focused.parentElement : focused;
+        const s = getComputedStyle(ringed);
+        return { width: s.outlineWidth, style: s.outlineStyle, colour: s.outlineColor,
+                 window: getComputedStyle(document.getElementById('stage')).backgroundColor };
+      }, id);
+      assert.equal(ring.width, `${width}px`, id);
+      assert.equal(ring.style, 'solid', id);
+      const rgb = (css) => css.match(/\d+/g).slice(0, 3).map(Number);
+      assert.deepEqual(rgb(ring.colour), [0, 0, 0], id);
+      assert.ok(contrast(rgb(ring.colour), rgb(ring.window)) >= 3, id);
+      assert.ok(contrast(rgb(ring.colour), colours.board) >= 3, id);
+    }
+  });
+}
+
+async function showDE(page, { lengths = true } = {}) {
+  await page.click('#segmentButton');
+  if (lengths) await page.click('#wholeLengthsBox');
+  await settle(page);
+}
+
+test('thirty ↓ on the board move DE down, thirty ↑ bring it back to 442, each move read out once', async () => {
+  const page = await open(browser, server.url);
+  await showDE(page);
+  await page.focus('#board');
+  await page.keyboard.down('ArrowDown');
+  await settle(page);
+  assert.ok(await around(page, 400, 443, colours.magenta), 'magenta while the key is down');
+  await page.keyboard.up('ArrowDown');
+  await keys(page, 'ArrowDown', 29);
+  assert.ok(await around(page, 400, 472, colours.red), 'DE at 472');
+  assert.ok(near(await pixel(page, 467, 442), colours.board), 'gone from 442');
+  assert.equal(await announced(page), 'AD 6.6, AE 4.4, AB 9, AC 6');
+  assert.match(await description(page), /長さ: AD 6.6, AE 4.4, AB 9, AC 6。/);
+  await keys(page, 'ArrowUp', 30);
+  assert.ok(near(await pixel(page, 400, 442), colours.red), 'back at 442');
+  assert.ok(near(await pixel(page, 467, 472), colours.board), 'gone from 472');
+  assert.equal(await announced(page), 'AD 6, AE 4, AB 9, AC 6');
+  await keys(page, 'Shift+ArrowDown', 2);
+  assert.ok(near(await pixel(page, 400, 462), colours.red), 'Shift: 10 pixels a press');
+  assert.deepEqual(page.errors, []);
+});
+
+test('PageDown, as a presenter\'s remote sends it, moves DE a tenth of AE from whatever has the focus', async () => {
+  const page = await open(browser, server.url);
+  await showDE(page);
+  await page.focus('#hint1Button');
+  await keys(page, 'PageDown', 3);
+  assert.equal(await announced(page), 'AD 6.5, AE 4.3, AB 9, AC 6');
+  assert.equal(await active(page), 'hint1Button');
+  await keys(page, 'PageUp', 3);
+  assert.equal(await announced(page), 'AD 6, AE 4, AB 9, AC 6');
+  await keys(page, 'ArrowDown', 5);
+  assert.ok(near(await pixel(page, 400, 442), colours.red), 'arrows move DE only from the board');
+});
+
+// Every change of the live region, as a screen reader hears them.
+async function listen(page) {
+  await page.evaluate(() => {
+    window.told = [];
+    new MutationObserver(() => window.told.push(document.getElementById('boardAnnouncer').textContent))
+      .observe(document.getElementById('boardAnnouncer'), { childList: true, characterData: true, subtree: true });
+  });
+}
+
+test('a pointer drag is read out once, at its end, and never while it moves', async () => {
+  const page = await open(browser, server.url);
+  await showDE(page);
+  await listen(page);
+  await drag(page, [467, 442], [467, 542], 20);
+  assert.deepEqual(await page.evaluate(() => window.told), ['AD 8.1, AE 5.4, AB 9, AC 6']);
+  await page.focus('#board');
+  await keys(page, 'ArrowUp');
+  await keys(page, 'ArrowDown');
+  assert.deepEqual(await page.evaluate(() => window.told),
+                   ['AD 8.1, AE 5.4, AB 9, AC 6', 'AD 8.1, AE 5.4, AB 9, AC 6', 'AD 8.1, AE 5.4, AB 9, AC 6'],
+                   'each key move, the same lengths too');
+});
+
+test('the whole lesson by keyboard alone, but writing', async () => {
+  const page = await open(browser, server.url);
+  await pressOn(page, 'segmentButton');
+  assert.ok(near(await pixel(page, 400, 442), colours.red), 'DE shown');
+  await pressOn(page, 'wholeLengthsBox');
+  await pressOn(page, 'partLengthsBox');
+  assert.match(await description(page), /長さ: AD 6, AE 4, AB 9, AC 6, DB 3, EC 2。/);
+
+  await tabTo(page, 'board');
+  await keys(page, 'ArrowDown', 30);
+  assert.ok(await around(page, 400, 472, colours.red), 'DE at 472');
+  await keys(page, 'ArrowUp', 30);
+  assert.ok(near(await pixel(page, 400, 442), colours.red), 'DE back at 442');
+
+  for (const [id, adds] of [['constructFButton', '点F（DFはCAに平行）。'], ['constructGButton', '点G（BGはCAに平行）。'],
+                            ['hint1Button', 'ヒント1: 三角形ADE。'], ['hint2Button', 'ヒント2: 三角形DBF。'],
+                            ['hint3Button', 'ヒント3: 三角形DBG。']]) {
+    await pressOn(page, id);
+    assert.ok((await description(page)).includes(adds), adds);
+  }
+  assert.ok(await around(page, 302, 545.5, colours.blue), 'FD');
+  assert.ok(await around(page, 441.5, 304.5, colours.red), 'hint 1 on AB');
+
+  // The DBF copy onto ADE: 317 right, 275 up; its BF lies on height 305 from AB to AC.
+  await tabTo(page, 'board');
+  await keys(page, 'c');
+  await keys(page, 'Shift+ArrowRight', 31);
+  await keys(page, 'ArrowRight', 7);
+  await keys(page, 'Shift+ArrowUp', 27);
+  await keys(page, 'ArrowUp', 5);
+  await keys(page, 'Enter');
+  for (const x of [500, 580]) assert.ok(await around(page, x, 305, colours.orange), `DBF copy's BF at ${x}`);
+  // The DBG copy 100 up: its DG from (283, 342) to G at (98.61, 342).
+  await keys(page, 'Shift+C');
+  await keys(page, 'Shift+ArrowUp', 10);
+  await keys(page, 'Escape');
+  assert.ok(await around(page, 190, 342, colours.lightOrange), "DBG copy's DG");
+  assert.ok((await description(page)).includes('三角形DBFのコピー。三角形DBGのコピー。'));
+
+  await pressOn(page, 'eraseDbfCopyButton');
+  await pressOn(page, 'eraseDbgCopyButton');
+  assert.ok(near(await pixel(page, 500, 305), colours.board), 'DBF copy erased');
+  assert.ok(near(await pixel(page, 190, 342), colours.board), 'DBG copy erased');
+  await pressOn(page, 'resetButton');
+  assert.equal(await description(page), '三角形ABC。');
+  assert.ok(near(await pixel(page, 400, 442), colours.board), 'no DE');
+  assert.deepEqual(page.errors, []);
+});
