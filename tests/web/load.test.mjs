@@ -89,8 +89,9 @@ test('every control is reached with the Tab key, in the layout order, and works 
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => document.activeElement.id));
   }
-  // Only what is enabled takes the focus: at the start that is these, in this order.
-  assert.deepEqual(order.slice(0, 4), ['resetButton', 'memoButton', 'segmentButton', 'quitButton']);
+  // Only what is enabled takes the focus: at the start that is these, the board among them, in
+  // this order.
+  assert.deepEqual(order.slice(0, 5), ['resetButton', 'memoButton', 'board', 'segmentButton', 'quitButton']);
   await page.focus('#segmentButton');
   await page.keyboard.press('Space');
   await settle(page);
