@@ -86,6 +86,7 @@ WebLesson::WebLesson(val stage)
 
     auto& events = Events::instance();
     events.listen(window_, "resize", [this](val) { layOut(); });
+    events.listen(window_, "scroll", [this](val) { followScroll(); });
     events.listen(canvas_, "pointerdown", [this](val e) { onPointerDown(std::move(e)); });
     events.listen(canvas_, "pointermove", [this](val e) { onPointerMove(std::move(e)); });
     for (const char* end : {"pointerup", "pointercancel", "lostpointercapture"})
@@ -223,10 +224,13 @@ void WebLesson::layOut()
     const double width = window_["innerWidth"].as<double>();
     const double height = window_["innerHeight"].as<double>();
     const double ratio = window_["devicePixelRatio"].as<double>();
-    const double s = std::max(0.05, std::min(width / lesson::layout::clientWidth, height / lesson::layout::clientHeight));
+    const double fit = std::max(0.05, std::min(width / lesson::layout::clientWidth, height / lesson::layout::clientHeight));
+    // The browser's zoom enlarges the content past the window, which then scrolls.
+    const double s = fit * std::max(1.0, zoom_.factor(ratio));
     scale_ = s;
-    const double stageLeft = std::floor((width - lesson::layout::clientWidth * s) / 2);
-    const double stageTop = std::floor((height - lesson::layout::clientHeight * s) / 2);
+    document()["documentElement"]["style"].set("overflow", std::string(s > fit ? "auto" : ""));
+    const double stageLeft = std::max(0.0, std::floor((width - lesson::layout::clientWidth * s) / 2));
+    const double stageTop = std::max(0.0, std::floor((height - lesson::layout::clientHeight * s) / 2));
     setStyle(stage_, "left", px(stageLeft));
     setStyle(stage_, "top", px(stageTop));
     setStyle(stage_, "width", px(lesson::layout::clientWidth * s));
@@ -267,8 +271,9 @@ void WebLesson::layOut()
             const double k = double(deviceWidth) / boardWidth();
             picture_.resize(deviceWidth, deviceHeight, k);
             painter_->resize(deviceWidth, deviceHeight, k);
-            boardLeft_ = stageLeft + (p.x + kBoardBorder) * s;
-            boardTop_ = stageTop + (p.y + kBoardBorder) * s;
+            boardPageLeft_ = stageLeft + (p.x + kBoardBorder) * s;
+            boardPageTop_ = stageTop + (p.y + kBoardBorder) * s;
+            followScroll();
         }
     }
     const double fx = 947, fy = 8, fw = 81, fh = 33;
@@ -279,6 +284,12 @@ void WebLesson::layOut()
     setStyle(fullScreen_, "fontSize", px(lesson::FontSpec{}.pixelSize() * s));
     mustPaint_ = true;
     requestPaint();
+}
+
+void WebLesson::followScroll()
+{
+    boardLeft_ = boardPageLeft_ - window_["scrollX"].as<double>();
+    boardTop_ = boardPageTop_ - window_["scrollY"].as<double>();
 }
 
 template <class Handler>

@@ -2,6 +2,7 @@
 
 #include "board_access.h"
 #include "board_painter.h"
+#include "browser_zoom.h"
 #include "dom.h"
 #include "lesson/layout.h"
 #include "lesson/lesson.h"
@@ -76,7 +77,10 @@ private:
     int heldButtons_ = 0;
 
     double scale_ = 1;
-    double boardLeft_ = 0, boardTop_ = 0; // the canvas's client position
+    BrowserZoom zoom_;
+    double boardLeft_ = 0, boardTop_ = 0;         // the canvas's client position
+    double boardPageLeft_ = 0, boardPageTop_ = 0; // and its place on the page, which may scroll
+    void followScroll();
     lesson::Board painted_;
     bool paintRequested_ = false;
     bool mustPaint_ = true;
