@@ -110,11 +110,11 @@ bool BoardKeys::press(Key key, bool shift, bool onBoard)
             pressAt(float((double(de.x1) + de.x2) / 2), de.y1);
             held_ = Held::DE;
         }
-        moveBy(0, b->action == KeyAction::MoveDE ? b->step : b->step * tenthOfAeHeight(lesson_.state));
+        moveBy(0, b->action == KeyAction::MoveDE ? b->dy : b->dy * tenthOfAeHeight(lesson_.state));
         return true;
     case KeyAction::LiftDbfCopy: return lift(Drag::DbfCopy);
     case KeyAction::LiftDbgCopy: return lift(Drag::DbgCopy);
-    case KeyAction::MoveCopy: moveBy(b->dx, b->step); return true;
+    case KeyAction::MoveCopy: moveBy(b->dx, b->dy); return true;
     case KeyAction::LayCopyDown: drop(); return true;
     }
     return false;

@@ -15,11 +15,11 @@ enum class Key { Up, Down, Left, Right, PageUp, PageDown, Enter, Escape, C };
 
 // What a key does.
 enum class KeyAction {
-    MoveDE,        // by step pixels; DE is held, as under a pointer, until the key comes up
-    MoveDETenths,  // by step tenths of a unit of AE
+    MoveDE,        // by dy pixels; DE is held, as under a pointer, until the key comes up
+    MoveDETenths,  // by dy tenths of a unit of AE
     LiftDbfCopy,   // as a press on triangle DBF; the copy stays held until it is laid down
     LiftDbgCopy,
-    MoveCopy,      // the held copy, by (dx, step) pixels
+    MoveCopy,      // the held copy, by (dx, dy) pixels
     LayCopyDown,
 };
 
@@ -34,7 +34,7 @@ struct KeyBinding {
     bool anywhere;
     KeyWhen when;
     KeyAction action;
-    int dx, step;
+    int dx, dy;
 };
 
 // Every binding of the board.

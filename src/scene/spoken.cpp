@@ -11,7 +11,7 @@ struct Spoken {
     const char* name;
 };
 
-// In the order they are read: the part lengths first, then the sides, then the rest.
+// In the order they are read: AD and AE, the sides AB and AC, then what is left of them, DB and EC.
 constexpr Spoken kLengths[] = {
     {Length::AD, "AD"}, {Length::AE, "AE"}, {Length::AB, "AB"},
     {Length::AC, "AC"}, {Length::DB, "DB"}, {Length::EC, "EC"},
