@@ -111,6 +111,12 @@ LessonWindow::LessonWindow(QWidget* parent)
     setWindowTitle(QString::fromStdString(lesson_.caption)); // set once, at load
 }
 
+// Hidden while the lesson is still there: the board, losing the focus, lets go of a held key.
+LessonWindow::~LessonWindow()
+{
+    hide();
+}
+
 void LessonWindow::build()
 {
     indicators_ = new ScaledIndicators(this);

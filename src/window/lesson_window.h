@@ -24,6 +24,7 @@ namespace window {
 class LessonWindow final : public QWidget {
 public:
     explicit LessonWindow(QWidget* parent = nullptr);
+    ~LessonWindow() override;
 
     lesson::Lesson& lesson() { return lesson_; }
     BoardView& board() { return *board_; }
