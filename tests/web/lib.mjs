@@ -1,7 +1,7 @@
 // What every browser test needs: the built folder served on loopback, the system's Chromium
 // driven by playwright-core, and probes that read the board's own backing store.
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createReadStream, existsSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -50,6 +50,26 @@ export function serve(root = site) {
 
 export const fileUrl = () => pathToFileURL(join(site, 'index.html')).href;
 
+// Python's own static server, as a school might run it: Last-Modified on every file and no
+// Cache-Control, so the browser takes a file for fresh by its age.
+export async function pythonServer(root) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', root],
+                       { stdio: ['ignore', 'pipe', 'ignore'] });
+  const port = await new Promise((ok, fail) => {
+    server.stdout.on('data', (d) => { const m = /port (\d+)/.exec(String(d)); if (m) ok(m[1]); });
+    server.on('exit', (code) => fail(new Error(`python3 -m http.server ended with ${code}`)));
+  });
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close: () => new Promise((done) => {
+      if (server.exitCode !== null || server.signalCode !== null)
+        return done();
+      server.once('exit', done);
+      server.kill();
+    }),
+  };
+}
+
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const name of ['chromium', 'chromium-browser', 'google-chrome'])
@@ -58,11 +78,18 @@ function chromiumPath() {
 }
 
 // Playwright passes --no-sandbox itself; the rest keeps Chromium off the network.
+const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                      '--disable-component-update', '--disable-sync'];
+
 export function launch() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
+  return chromium.launch({ executablePath: chromiumPath(), args: chromiumArgs });
+}
+
+// A browser with a profile kept in a folder, as a user's is: it installs apps, and a second
+// launch on the same folder is the browser started again.
+export function launchProfile(folder) {
+  return chromium.launchPersistentContext(folder, {
+    executablePath: chromiumPath(), args: chromiumArgs, viewport: { width: stage.width, height: stage.height },
   });
 }
 

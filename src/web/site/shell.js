@@ -1,16 +1,6 @@
 // Starts the lesson and lends it the browser's event listeners; everything else is the program's.
 'use strict';
 (function () {
-  const served = location.protocol === 'http:' || location.protocol === 'https:';
-  if (served) {
-    // From a file the manifest would be refused and a service worker cannot register.
-    const manifest = document.createElement('link');
-    manifest.rel = 'manifest';
-    manifest.href = 'manifest.webmanifest';
-    document.head.appendChild(manifest);
-    if ('serviceWorker' in navigator)
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy unavailable:', e));
-  }
   createLessonModule().then((lesson) => {
     // The program names each listener by a number and receives the event with it.
     lesson.listen = (target, type, id, options) =>
