@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the browser lesson needs: Debian's Emscripten to build it and, with --tests,
-# Chromium and the test driver (playwright-core, pinned by tests/web/package-lock.json).
-# Quick when all is there.
+# Installs what the browser lesson needs: Debian's Emscripten to build it, librsvg's converter
+# for its PNG icons, and, with --tests, Chromium and the test driver (playwright-core, pinned by
+# tests/web/package-lock.json). Quick when all is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten cmake ninja-build python3)
+packages=(emscripten cmake ninja-build python3 librsvg2-bin)
 [ "${1:-}" = "--tests" ] && packages+=(chromium fonts-ipafont-gothic fonts-noto-cjk)
 # A Node.js from elsewhere may already stand in for Debian's; then only its npm is needed.
 command -v npm >/dev/null || packages+=(nodejs npm)
