@@ -2,12 +2,18 @@
 // driven by playwright-core, and probes that read the board's own backing store.
 import { chromium } from 'playwright-core';
 import { execFileSync, spawn } from 'node:child_process';
-import { createReadStream, existsSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 export const site = resolve(process.env.LESSON_WEB_SITE ?? new URL('../../build-web/site', import.meta.url).pathname);
+// The folder as shipped, named with the project's version.
+export const archive = resolve(process.env.LESSON_WEB_ARCHIVE ?? (() => {
+  const version = /project\(similarity-lesson VERSION ([\d.]+)/.exec(
+    readFileSync(new URL('../../CMakeLists.txt', import.meta.url), 'utf8'))[1];
+  return new URL(`../../build-web/similarity-lesson-web-${version}.zip`, import.meta.url).pathname;
+})());
 
 // The board's inner size in lesson pixels and the designed stage.
 export const board = { width: 813, height: 637 };

@@ -1,12 +1,12 @@
 // The offline copy as a school meets it: a new build reaches a classroom that has the old one,
-// and a damaged copy says so and mends itself once online.
+// a damaged copy says so and mends itself once online, and the archive works from a sub-folder.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launch, launchProfile, pythonServer, serve, site } from './lib.mjs';
+import { archive, launch, launchProfile, pythonServer, serve, site } from './lib.mjs';
 
 const source = new URL('../../src/web/', import.meta.url).pathname;
 let scratch, server, browser;
@@ -150,3 +150,33 @@ for (const [what, file, garbage, message] of damages) {
     }
   });
 }
+
+test('the archive unpacked into a sub-folder of a plain server runs there, installs for that folder, and works offline', async () => {
+  const www = join(scratch, 'www');
+  execFileSync('python3', ['-m', 'zipfile', '-e', archive, www]);
+  const [folder, ...others] = readdirSync(www);
+  assert.deepEqual(others, [], 'the archive holds one folder');
+  assert.deepEqual(readdirSync(join(www, folder)).sort(), readdirSync(site).sort());
+  const python = await pythonServer(www);
+  const context = await launchProfile(join(scratch, 'archive-profile'));
+  try {
+    const page = context.pages()[0];
+    const url = `${python.url}${folder}/`;
+    await page.goto(url);
+    await started(page);
+    await controlled(page);
+    assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).scope), url);
+    const cdp = await context.newCDPSession(page);
+    const { manifest } = await cdp.send('Page.getAppManifest');
+    // Installed from any folder, it is the same app: a copy moved on the server replaces the old.
+    assert.equal(manifest.id, new URL('/similarity-lesson', url).href);
+    assert.deepEqual([manifest.startUrl, manifest.scope], [url, url]);
+    await python.close();
+    await context.setOffline(true);
+    await page.reload();
+    await started(page);
+  } finally {
+    await context.close();
+    await python.close();
+  }
+});
