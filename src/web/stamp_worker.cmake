@@ -1,10 +1,16 @@
-# Writes SITE/sw.js from TEMPLATE with a cache name taken from the hash of the folder's files.
+# Writes SITE/sw.js from TEMPLATE: the worker keeps every other file of the folder, so whatever
+# the build puts there is kept, each with its SHA-256, and its cache is named by all of them.
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(entries "")
 set(content "")
-foreach(f index.html lesson.css lesson.js shell.js manifest.webmanifest icon.svg LessonGothic-Regular.woff2
-          LessonGothic-Bold.woff2)
+foreach(f IN LISTS files)
     file(SHA256 ${SITE}/${f} h)
-    string(APPEND content ${h})
+    list(APPEND entries "  ['${f}', '${h}'],")
+    string(APPEND content "${f} ${h}\n")
 endforeach()
+list(JOIN entries "\n" LESSON_WEB_FILES)
 string(SHA256 hash "${content}")
 string(SUBSTRING ${hash} 0 16 LESSON_WEB_HASH)
 configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -1,13 +1,19 @@
 // What every browser test needs: the built folder served on loopback, the system's Chromium
 // driven by playwright-core, and probes that read the board's own backing store.
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
-import { createReadStream, existsSync, statSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { createReadStream, existsSync, readFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 export const site = resolve(process.env.LESSON_WEB_SITE ?? new URL('../../build-web/site', import.meta.url).pathname);
+// The folder as shipped, named with the project's version.
+export const archive = resolve(process.env.LESSON_WEB_ARCHIVE ?? (() => {
+  const version = /project\(similarity-lesson VERSION ([\d.]+)/.exec(
+    readFileSync(new URL('../../CMakeLists.txt', import.meta.url), 'utf8'))[1];
+  return new URL(`../../build-web/similarity-lesson-web-${version}.zip`, import.meta.url).pathname;
+})());
 
 // The board's inner size in lesson pixels and the designed stage.
 export const board = { width: 813, height: 637 };
@@ -63,7 +69,8 @@ export const controlStates = (page) => page.evaluate((ids) => ids.map((id) => {
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  '.woff2': 'font/woff2', '.txt': 'text/plain; charset=utf-8',
 };
 
 export function serve(root = site) {
@@ -86,6 +93,26 @@ export function serve(root = site) {
 
 export const fileUrl = () => pathToFileURL(join(site, 'index.html')).href;
 
+// Python's own static server, as a school might run it: Last-Modified on every file and no
+// Cache-Control, so the browser takes a file for fresh by its age.
+export async function pythonServer(root) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', root],
+                       { stdio: ['ignore', 'pipe', 'ignore'] });
+  const port = await new Promise((ok, fail) => {
+    server.stdout.on('data', (d) => { const m = /port (\d+)/.exec(String(d)); if (m) ok(m[1]); });
+    server.on('exit', (code) => fail(new Error(`python3 -m http.server ended with ${code}`)));
+  });
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close: () => new Promise((done) => {
+      if (server.exitCode !== null || server.signalCode !== null)
+        return done();
+      server.once('exit', done);
+      server.kill();
+    }),
+  };
+}
+
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const name of ['chromium', 'chromium-browser', 'google-chrome'])
@@ -94,18 +121,27 @@ function chromiumPath() {
 }
 
 // Playwright passes --no-sandbox itself; the rest keeps Chromium off the network.
+const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                      '--disable-component-update', '--disable-sync'];
+
 export function launch() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
+  return chromium.launch({ executablePath: chromiumPath(), args: chromiumArgs });
+}
+
+// A browser with a profile kept in a folder, as a user's is: it installs apps, and a second
+// launch on the same folder is the browser started again.
+export function launchProfile(folder) {
+  return chromium.launchPersistentContext(folder, {
+    executablePath: chromiumPath(), args: chromiumArgs, viewport: { width: stage.width, height: stage.height },
   });
 }
 
 // Opens the lesson in a fresh context and waits for its first complete frame. Console errors
 // and page errors are collected in page.errors.
-export async function open(browser, url, { width = stage.width, height = stage.height, scale = 1, touch = false } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch });
+export async function open(browser, url, { width = stage.width, height = stage.height, scale = 1, touch = false,
+                                          mobile = false } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch,
+                                             isMobile: mobile });
   const page = await context.newPage();
   page.errors = [];
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });

@@ -1,16 +1,6 @@
 // Starts the lesson and lends it the browser's event listeners; everything else is the program's.
 'use strict';
 (function () {
-  const served = location.protocol === 'http:' || location.protocol === 'https:';
-  if (served) {
-    // From a file the manifest would be refused and a service worker cannot register.
-    const manifest = document.createElement('link');
-    manifest.rel = 'manifest';
-    manifest.href = 'manifest.webmanifest';
-    document.head.appendChild(manifest);
-    if ('serviceWorker' in navigator)
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy unavailable:', e));
-  }
   // The board's letters are drawn on a canvas, which does not wait for a font: both faces are
   // loaded first. Should one fail, the lesson still starts, drawn with what the browser has.
   const faces = ['16px "Lesson Gothic"', 'bold 16px "Lesson Gothic"'].map((f) => document.fonts.load(f).catch(() => {}));

@@ -1,0 +1,62 @@
+// The page's side of the installed, offline lesson: the manifest and the worker, and one quiet
+// line that says when the lesson is ready with no network, when a new version is ready, and when
+// the lesson could not start.
+'use strict';
+(function () {
+  const notice = document.createElement('p');
+  notice.id = 'notice';
+  notice.setAttribute('role', 'status');
+  notice.hidden = true;
+  document.body.appendChild(notice);
+  let hide = 0;
+  const say = (text, { lasting = false } = {}) => {
+    notice.textContent = text;
+    notice.className = lasting ? 'lasting' : '';
+    notice.hidden = false;
+    clearTimeout(hide);
+    if (!lasting)
+      hide = setTimeout(() => { notice.hidden = true; }, 10000);
+  };
+
+  // An error before the lesson's first frame, a script that did not load among them, means it
+  // did not start. When the network comes back, the worker can fetch afresh what was damaged.
+  let failed = false;
+  const started = () => Number(document.getElementById('stage')?.dataset.frames) > 0;
+  const fail = (event) => {
+    if (failed || started() || (event.target !== window && !(event.target instanceof HTMLScriptElement)))
+      return;
+    failed = true;
+    say('教材を開けませんでした。ネットワークにつないで、もう一度読み込んでください。', { lasting: true });
+  };
+  addEventListener('error', fail, true);
+  addEventListener('unhandledrejection', fail);
+  addEventListener('online', () => { if (failed) location.reload(); });
+
+  // From a file the manifest would be refused and a service worker cannot register.
+  if (location.protocol !== 'http:' && location.protocol !== 'https:')
+    return;
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.webmanifest';
+  document.head.appendChild(manifest);
+  if (!('serviceWorker' in navigator))
+    return;
+  const updating = navigator.serviceWorker.controller !== null;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (failed)
+      location.reload();
+    else
+      say(updating ? '新しい版を用意しました。読み込み直すと切り替わります。' : 'この教材はネットワークなしでも使えるようになりました。');
+  });
+  // A new version, once all its files are kept, is asked to take over while this page is open,
+  // not while the next one is being fetched (see sw.js).
+  const activate = (worker) => worker.postMessage('activate');
+  navigator.serviceWorker.register('sw.js').then((registration) => {
+    if (registration.waiting)
+      activate(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker.addEventListener('statechange', () => { if (worker.state === 'installed') activate(worker); });
+    });
+  }).catch((e) => console.warn('offline copy unavailable:', e));
+})();
