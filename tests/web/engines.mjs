@@ -160,11 +160,26 @@ async function webkit() {
   return {
     version,
     async open(url, { width, height }) {
-      // The window's rectangle includes its frame: size it, see what the page got, size it again.
-      await browserWindow.setRect({ width, height });
-      const [w, h] = await evaluate(() => [innerWidth, innerHeight]);
-      await browserWindow.setRect({ width: 2 * width - w, height: 2 * height - h });
-      const got = await evaluate(() => [innerWidth, innerHeight]);
+      // The window's rectangle includes its frame: size it, see what the page got, size it
+      // again. The page learns its size a little after the window changes, so each look waits
+      // until two readings agree.
+      const pageSize = async () => {
+        let last = await evaluate(() => [innerWidth, innerHeight]);
+        for (let i = 0; i < 40; ++i) {
+          await new Promise((done) => setTimeout(done, 50));
+          const now = await evaluate(() => [innerWidth, innerHeight]);
+          if (now[0] === last[0] && now[1] === last[1]) return now;
+          last = now;
+        }
+        return last;
+      };
+      let rect = { width, height }, got;
+      for (let tries = 0; tries < 4; ++tries) {
+        await browserWindow.setRect(rect);
+        got = await pageSize();
+        if (got[0] === width && got[1] === height) break;
+        rect = { width: rect.width + width - got[0], height: rect.height + height - got[1] };
+      }
       if (got[0] !== width || got[1] !== height) throw new Error(`MiniBrowser's page is ${got.join('×')}, not ${width}×${height}`);
       await driver.get(url);
       await driver.actions().clear();
