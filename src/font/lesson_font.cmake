@@ -31,3 +31,6 @@ add_custom_command(OUTPUT ${lesson_font_outputs}
     DEPENDS ${PROJECT_SOURCE_DIR}/src/font/make_lesson_font.py ${lesson_font_texts} ${LESSON_SOURCE_FONT}
     COMMENT "Making the lesson's font"
     VERBATIM)
+# A target in this folder, so that the build knows the rule: the targets that use the faces
+# live in other folders, which do not see a custom command made here.
+add_custom_target(lesson_font DEPENDS ${lesson_font_outputs})
