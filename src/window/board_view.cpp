@@ -134,6 +134,7 @@ void BoardView::renderUnderlay()
 {
     underlay_ = picture_.image().copy();
     QPainter p(&underlay_);
+    paintInBoardPixels(p, underlay_);
     p.setRenderHint(QPainter::Antialiasing);
     const QRect all(QPoint(0, 0), picture_.boardSize());
     paintShapes(p, 0, baked_, std::span<const QRect>(&all, 1), all);

@@ -9,6 +9,12 @@
 
 namespace window {
 
+void paintInBoardPixels(QPainter& p, const QImage& image)
+{
+    if (const qreal r = image.devicePixelRatio(); r < 1)
+        p.scale(r, r);
+}
+
 ImagePicture::ImagePicture(QSize boardSize, qreal resolution) : size_(boardSize)
 {
     setResolution(resolution);
@@ -30,6 +36,7 @@ void ImagePicture::setResolution(qreal resolution)
     image_.setDevicePixelRatio(resolution);
     image_.fill(toQColor(back_));
     QPainter p(&image_);
+    paintInBoardPixels(p, image_);
     for (const Segment& s : segments_)
         draw(p, s);
     dirty_ = QRegion(QRect(QPoint(0, 0), size_));
@@ -54,6 +61,7 @@ void ImagePicture::line(float x1, float y1, float x2, float y2, lesson::Colour c
 {
     segments_.push_back({x1, y1, x2, y2, colour, width});
     QPainter p(&image_);
+    paintInBoardPixels(p, image_);
     draw(p, segments_.back());
 
     const int reach = width / 2 + 2;

@@ -11,6 +11,10 @@ class QPainter;
 
 namespace window {
 
+// A painter on an image whose device pixel ratio is its resolution paints in board pixels:
+// QPainter scales by a ratio of 1 or more itself, and takes one below 1 as 1.
+void paintInBoardPixels(QPainter& p, const QImage& image);
+
 // The canvas's persistent picture, kept at the resolution it is shown at (board pixels × the
 // window's scale × the device pixel ratio), so strokes stay crisp. It keeps the segments drawn
 // since the last clear, so that at a new resolution it draws them again instead of resampling.

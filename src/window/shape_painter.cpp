@@ -181,7 +181,7 @@ void ShapePainter::paint(QPainter& p, const lesson::Line& line, std::span<const 
     draw();
     if (line.width > 2) { // a 2-px pen's round end is no wider than its antialiasing
         // At the device's resolution through the board's scale, so the copied disc is not resampled.
-        const qreal ratio = p.device()->devicePixelRatioF() * p.worldTransform().m11();
+        const qreal ratio = p.deviceTransform().m11();
         const QImage& end = roundEnd(colour, line.width, ratio);
         const QPointF centre(line.width / 2.0, line.width / 2.0);
         if (stretches.front().first == 0)
