@@ -53,6 +53,13 @@ EM_JS(void, web_replay, (const double* queue, int count), {
             break;
         }
         case 10: c.drawImage(atlas, q[i + 2], q[i + 3], q[i + 4], q[i + 5], q[i + 6], q[i + 7], q[i + 8], q[i + 9]); i += 10; break;
+        case 11:
+            c.imageSmoothingEnabled = true;
+            c.imageSmoothingQuality = 'high';
+            c.drawImage(contexts[q[i + 2]].canvas, 0, 0, q[i + 3], q[i + 4]);
+            c.imageSmoothingEnabled = false;
+            i += 5;
+            break;
         default: throw new Error('unknown canvas operation ' + q[i]);
         }
     }
@@ -82,7 +89,7 @@ namespace {
 
 // The replay's operations, numbered as its cases, each followed by the context's number and
 // its arguments.
-enum Op : int { kTransform, kFill, kStroke, kLineWidth, kCaps, kDash, kFillRect, kClear, kLine, kCopy, kSprite };
+enum Op : int { kTransform, kFill, kStroke, kLineWidth, kCaps, kDash, kFillRect, kClear, kLine, kCopy, kSprite, kScaled };
 
 std::vector<double>& queue()
 {
@@ -191,6 +198,12 @@ void Canvas2D::copyFrom(const Canvas2D& source, double x, double y, double w, do
 {
     setTransform(1);
     put(kCopy, id_, {double(source.id_), x, y, w, h});
+}
+
+void Canvas2D::drawScaled(const Canvas2D& source, double width, double height)
+{
+    setTransform(1);
+    put(kScaled, id_, {double(source.id_), width, height});
 }
 
 void Canvas2D::clear()

@@ -36,6 +36,8 @@ public:
     void line(double x1, double y1, double x2, double y2);
     // Copies the same device rectangle of another canvas, with the transform at 1.
     void copyFrom(const Canvas2D& source, double x, double y, double w, double h);
+    // Draws the whole of another canvas at the top left, width × height device pixels, smoothed.
+    void drawScaled(const Canvas2D& source, double width, double height);
     // Makes the whole canvas transparent.
     void clear();
     // Copies a sprite from the atlas to the rectangle, in the current transform.

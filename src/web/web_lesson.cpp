@@ -75,6 +75,13 @@ lesson::Button lessonButton(int button)
 WebLesson::WebLesson(val stage)
     : stage_(std::move(stage)), picture_(boardWidth(), boardHeight()), lesson_(picture_)
 {
+    // The board at full screen: the stage fitted to the screen, at the device's pixels.
+    picture_.setLargestScale([this] {
+        val screen = window_["screen"];
+        const double fit = std::min(screen["width"].as<double>() / lesson::layout::clientWidth,
+                                    screen["height"].as<double>() / lesson::layout::clientHeight);
+        return fit * window_["devicePixelRatio"].as<double>();
+    });
     build();
     painter_.emplace(canvas_, underlay_, overlay_, lesson_.board, painted_);
     lesson_.load();
@@ -453,6 +460,17 @@ emscripten::val paintStats()
     return out;
 }
 
+// For the benchmark and the tests: what the memo's history holds.
+emscripten::val memoStats()
+{
+    emscripten::val out = emscripten::val::object();
+    if (theLesson) {
+        out.set("historyBytes", theLesson->picture().historyBytes());
+        out.set("baseScale", theLesson->picture().baseScale());
+    }
+    return out;
+}
+
 emscripten::val paintedLabels()
 {
     emscripten::val out = emscripten::val::array();
@@ -480,4 +498,5 @@ EMSCRIPTEN_BINDINGS(lesson_web)
     emscripten::function("paintedLabels", &paintedLabels);
     emscripten::function("framesPainted", &framesPainted);
     emscripten::function("paintStats", &paintStats);
+    emscripten::function("memoStats", &memoStats);
 }

@@ -21,6 +21,7 @@ public:
     explicit WebLesson(val stage);
 
     BoardPainter& painter() { return *painter_; }
+    const WebPicture& picture() const { return picture_; }
     int framesPainted() const { return frames_; }
 
 private:

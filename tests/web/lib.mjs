@@ -103,9 +103,10 @@ export function launch() {
 }
 
 // Opens the lesson in a fresh context and waits for its first complete frame. Console errors
-// and page errors are collected in page.errors.
-export async function open(browser, url, { width = stage.width, height = stage.height, scale = 1, touch = false } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch });
+// and page errors are collected in page.errors. The screen is the page's size unless given.
+export async function open(browser, url, { width = stage.width, height = stage.height, scale = 1, touch = false, screen } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch,
+                                             ...(screen && { screen }) });
   const page = await context.newPage();
   page.errors = [];
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
