@@ -91,6 +91,7 @@ WebLesson::WebLesson(val stage)
 
     auto& events = Events::instance();
     events.listen(window_, "resize", [this](val) { layOut(); });
+    watchPixelRatio();
     events.listen(canvas_, "pointerdown", [this](val e) { onPointerDown(std::move(e)); });
     events.listen(canvas_, "pointermove", [this](val e) { onPointerMove(std::move(e)); });
     for (const char* end : {"pointerup", "pointercancel", "lostpointercapture"})
@@ -276,6 +277,23 @@ void WebLesson::layOut()
     setStyle(fullScreen_, "fontSize", px(lesson::FontSpec{}.pixelSize() * s));
     mustPaint_ = true;
     requestPaint();
+}
+
+// A window taken to a screen of another density keeps its size in CSS pixels and may send no
+// resize: the board's device pixels follow a media query of the ratio instead. Each query holds
+// one ratio (a hair either side, for ratios that decimals do not write exactly), so a new one
+// is watched from each change.
+void WebLesson::watchPixelRatio()
+{
+    const double ratio = window_["devicePixelRatio"].as<double>();
+    const std::string query = "(min-resolution: " + std::to_string(ratio - 1e-3) + "dppx) and (max-resolution: " +
+                              std::to_string(ratio + 1e-3) + "dppx)";
+    Events::instance().listen(window_.call<val>("matchMedia", query), "change", [this](val event) {
+        if (event["matches"].as<bool>())
+            return; // back at a ratio watched before: the query of the new one tells
+        layOut();
+        watchPixelRatio();
+    });
 }
 
 template <class Handler>

@@ -36,6 +36,7 @@ private:
     void addFullScreenControl();
     void wire(const Bound& bound);
     void layOut();
+    void watchPixelRatio();
     template <class Handler>
     void run(Handler handler);
     void endBoardDrag();

@@ -1,8 +1,9 @@
 // A long memo at a new size: drawn again from its history, the board shows what a page opened at
-// that size shows after the same strokes, crisp, within the antialiasing of the lines' edges; and
-// what the history keeps stays bounded.
+// that size shows after the same strokes, crisp, within the antialiasing of the lines' edges; what
+// the history keeps stays bounded; and the board follows a change of the screen's pixel ratio.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { engines } from './engines.mjs';
 import { board, launch, open, serve, settle } from './lib.mjs';
 
 let server, browser;
@@ -133,4 +134,22 @@ test('the history keeps the same bytes however long the memo, within 16 MB', asy
   await page.click('#resetButton');
   assert.equal((await memoStats(page)).historyBytes, recentOnly.historyBytes);
   assert.deepEqual(page.errors, []);
+});
+
+// Chromium's DevTools change the ratio with no event at all; Firefox changes it as a screen does.
+test('the board follows a change of the device pixel ratio (Firefox)', async () => {
+  const firefox = await engines.firefox();
+  try {
+    const page = await firefox.open(server.url, { width: 1036, height: 700 });
+    assert.equal(await page.evaluate(() => document.getElementById('board').width), board.width);
+    await page.setPixelRatio(2);
+    const deadline = Date.now() + 10000;
+    while (await page.evaluate(() => document.getElementById('board').width) !== 2 * board.width) {
+      assert.ok(Date.now() < deadline, 'the board kept its pixels');
+      await new Promise((ok) => setTimeout(ok, 50));
+    }
+    assert.deepEqual(await page.errors(), []);
+  } finally {
+    await firefox.close();
+  }
 });
