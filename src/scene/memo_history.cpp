@@ -5,16 +5,31 @@
 
 namespace scene {
 
-std::optional<MemoSegment> MemoHistory::add(const MemoSegment& segment)
+void MemoHistory::add(const MemoSegment& segment, const std::function<void(const MemoStroke&)>& handOver)
 {
-    if (count_ < kRecent) {
-        ring_[(first_ + count_++) % kRecent] = segment;
-        return std::nullopt;
+    ring_[(first_ + count_++) % kRecent] = segment;
+    if (count_ < kRecent)
+        return;
+    auto flush = [&] {
+        if (!stroke_.points.empty())
+            handOver(stroke_);
+        stroke_.points.clear();
+    };
+    for (std::size_t i = 0; i < kHandedOver; ++i) {
+        const MemoSegment& s = ring_[(first_ + i) % kRecent];
+        const bool continues = !stroke_.points.empty() && s.colour == stroke_.colour && s.width == stroke_.width &&
+                               s.x1 == stroke_.points.end()[-2] && s.y1 == stroke_.points.end()[-1];
+        if (!continues) {
+            flush();
+            stroke_.colour = s.colour;
+            stroke_.width = s.width;
+            stroke_.points.insert(stroke_.points.end(), {s.x1, s.y1});
+        }
+        stroke_.points.insert(stroke_.points.end(), {s.x2, s.y2});
     }
-    const MemoSegment oldest = ring_[first_];
-    ring_[first_] = segment;
-    first_ = (first_ + 1) % kRecent;
-    return oldest;
+    flush();
+    first_ = (first_ + kHandedOver) % kRecent;
+    count_ -= kHandedOver;
 }
 
 void MemoHistory::clear()

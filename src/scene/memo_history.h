@@ -9,7 +9,8 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
+#include <functional>
+#include <vector>
 
 namespace scene {
 
@@ -21,6 +22,15 @@ struct MemoSegment {
     friend bool operator==(const MemoSegment&, const MemoSegment&) = default;
 };
 
+// Segments in one pen, each starting where the one before ended: one polyline, which the
+// painters stroke in a fraction of the time of its segments one by one.
+struct MemoStroke {
+    lesson::Colour colour;
+    int width;
+    std::vector<float> points; // x, y, x, y, ...
+    std::size_t size() const { return points.size() / 2; }
+};
+
 // The base's size in pixels and its pixels per board pixel.
 struct BaseSize {
     int width, height;
@@ -30,20 +40,23 @@ struct BaseSize {
     double heightAt(double r) const { return height * r / resolution; }
 };
 
-// The recent segments, oldest first, up to kRecent of them; a segment beyond that pushes the
-// oldest out, for the front-end to draw into the base. The base is drawn at the largest
-// resolution the board can be shown at, so that a new size takes it scaled down, which keeps
-// lines crisp, then draws the recent segments over it.
+// The recent segments, oldest first, up to kRecent of them; once there are that many, the
+// oldest kHandedOver go to the front-end as strokes, to be drawn into the base. The base is
+// drawn at the largest resolution the board can be shown at, so that a new size takes it
+// scaled down, which keeps lines crisp, then draws the recent segments over it.
 class MemoHistory {
 public:
     // Drawing this many segments again takes about a millisecond at a projector's resolution.
     static constexpr std::size_t kRecent = 128;
+    // Handed over together, so that the base is drawn in polylines.
+    static constexpr std::size_t kHandedOver = 32;
     // All the memo may hold: the recent segments and the base at four bytes a pixel.
     static constexpr std::size_t kBudgetBytes = 16'000'000;
     static constexpr std::size_t kBaseBytesPerPixel = 4;
 
-    // Keeps the segment; returns the oldest once more than kRecent are kept.
-    std::optional<MemoSegment> add(const MemoSegment& segment);
+    // Keeps the segment; once kRecent are kept, hands the oldest kHandedOver to f as strokes,
+    // oldest first, and forgets them.
+    void add(const MemoSegment& segment, const std::function<void(const MemoStroke&)>& handOver);
     void clear();
     std::size_t size() const { return count_; }
     // Calls f(segment) for each recent segment, oldest first.
@@ -63,6 +76,7 @@ public:
 private:
     std::array<MemoSegment, kRecent> ring_{};
     std::size_t first_ = 0, count_ = 0;
+    MemoStroke stroke_; // the one being handed over
 };
 
 } // namespace scene

@@ -41,17 +41,17 @@ void WebPicture::clear(lesson::Colour back)
     fill(ctx_);
 }
 
-void WebPicture::draw(Canvas2D& ctx, double scale, const scene::MemoSegment& s)
+void WebPicture::draw(const scene::MemoSegment& s)
 {
-    ctx.setTransform(scale);
-    ctx.strokeStyle(s.colour);
-    ctx.lineWidth(s.width);
-    ctx.roundCaps(true);
-    ctx.line(s.x1, s.y1, s.x2, s.y2);
+    ctx_.setTransform(scale_);
+    ctx_.strokeStyle(s.colour);
+    ctx_.lineWidth(s.width);
+    ctx_.roundCaps(true);
+    ctx_.line(s.x1, s.y1, s.x2, s.y2);
     changed_ = true;
 }
 
-void WebPicture::drawIntoBase(const scene::MemoSegment& s)
+void WebPicture::drawIntoBase(const scene::MemoStroke& s)
 {
     if (!hasBase_) {
         const double largest = std::max(largestShown_, largest_ ? largest_() : 0);
@@ -60,15 +60,18 @@ void WebPicture::drawIntoBase(const scene::MemoSegment& s)
         fill(baseCtx_);
         hasBase_ = true;
     }
-    draw(baseCtx_, base_.resolution, s);
+    baseCtx_.setTransform(base_.resolution);
+    baseCtx_.strokeStyle(s.colour);
+    baseCtx_.lineWidth(s.width);
+    baseCtx_.roundCaps(true);
+    baseCtx_.polyline(s.points.data(), s.size());
 }
 
 void WebPicture::line(float x1, float y1, float x2, float y2, lesson::Colour colour, int width)
 {
     const scene::MemoSegment s{x1, y1, x2, y2, colour, width};
-    if (const auto oldest = history_.add(s))
-        drawIntoBase(*oldest);
-    draw(ctx_, scale_, s);
+    history_.add(s, [this](const scene::MemoStroke& stroke) { drawIntoBase(stroke); });
+    draw(s);
 }
 
 void WebPicture::resize(int deviceWidth, int deviceHeight, double scale)
@@ -81,7 +84,7 @@ void WebPicture::resize(int deviceWidth, int deviceHeight, double scale)
     fill(ctx_);
     if (hasBase_)
         ctx_.drawScaled(baseCtx_, base_.widthAt(scale), base_.heightAt(scale));
-    history_.forEach([this](const scene::MemoSegment& s) { draw(ctx_, scale_, s); });
+    history_.forEach([this](const scene::MemoSegment& s) { draw(s); });
 }
 
 double WebPicture::historyBytes() const

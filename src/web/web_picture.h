@@ -31,8 +31,8 @@ public:
 
 private:
     void fill(Canvas2D& ctx);
-    void draw(Canvas2D& ctx, double scale, const scene::MemoSegment& s);
-    void drawIntoBase(const scene::MemoSegment& s);
+    void draw(const scene::MemoSegment& s);
+    void drawIntoBase(const scene::MemoStroke& s);
 
     int boardWidth_, boardHeight_;
     Canvas2D ctx_;

@@ -39,11 +39,18 @@ void ImagePicture::setResolution(qreal resolution)
         image_ = QImage(pixels, QImage::Format_RGB32);
         image_.fill(toQColor(back_));
         if (!base_.isNull()) {
-            // Area-averaged: a base at a higher resolution comes down crisp.
-            QImage scaled = base_.scaled(qRound(baseSize_.widthAt(resolution)), qRound(baseSize_.heightAt(resolution)),
-                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            scaled.setDevicePixelRatio(1);
-            QPainter(&image_).drawImage(0, 0, scaled);
+            const QSizeF extent(baseSize_.widthAt(resolution), baseSize_.heightAt(resolution));
+            QPainter p(&image_);
+            if (resolution < baseSize_.resolution) {
+                // Area-averaged: the base at a higher resolution comes down crisp.
+                QImage scaled = base_.scaled(extent.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                scaled.setDevicePixelRatio(1);
+                p.drawImage(0, 0, scaled);
+            } else {
+                // Only past the budget's resolution; filtered, which costs a fraction of the above.
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(QRectF(QPointF(0, 0), extent), base_, base_.rect());
+            }
         }
     }
     image_.setDevicePixelRatio(resolution);
@@ -69,7 +76,7 @@ void ImagePicture::draw(QPainter& p, const scene::MemoSegment& s)
     p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
 }
 
-void ImagePicture::drawIntoBase(const scene::MemoSegment& s)
+void ImagePicture::drawIntoBase(const scene::MemoStroke& s)
 {
     if (base_.isNull()) {
         const qreal largest = std::max(largestShown_, largest_ ? largest_() : 0);
@@ -80,14 +87,18 @@ void ImagePicture::drawIntoBase(const scene::MemoSegment& s)
     }
     QPainter p(&base_);
     paintInBoardPixels(p, base_);
-    draw(p, s);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(toQColor(s.colour), s.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    points_.clear();
+    for (std::size_t i = 0; i < s.points.size(); i += 2)
+        points_.append(QPointF(s.points[i], s.points[i + 1]));
+    p.drawPolyline(points_.constData(), int(points_.size()));
 }
 
 void ImagePicture::line(float x1, float y1, float x2, float y2, lesson::Colour colour, int width)
 {
     const scene::MemoSegment s{x1, y1, x2, y2, colour, width};
-    if (const auto oldest = history_.add(s))
-        drawIntoBase(*oldest);
+    history_.add(s, [this](const scene::MemoStroke& stroke) { drawIntoBase(stroke); });
     QPainter p(&image_);
     paintInBoardPixels(p, image_);
     draw(p, s);

@@ -4,6 +4,8 @@
 #include "scene/memo_history.h"
 
 #include <QImage>
+#include <QList>
+#include <QPointF>
 #include <QRegion>
 
 #include <functional>
@@ -49,7 +51,7 @@ public:
 private:
     qreal bounded(qreal resolution) const;
     static void draw(QPainter& p, const scene::MemoSegment& s);
-    void drawIntoBase(const scene::MemoSegment& s);
+    void drawIntoBase(const scene::MemoStroke& s);
 
     QSize size_;
     QImage image_;
@@ -58,6 +60,7 @@ private:
     scene::MemoHistory history_; // since the last clear
     QImage base_;                // the segments older than the history's, once there are any
     scene::BaseSize baseSize_{};
+    QList<QPointF> points_; // scratch of drawIntoBase
     qreal largestShown_ = 0;
     std::function<qreal()> largest_;
 };

@@ -15,9 +15,10 @@ namespace {
 using scene::MemoHistory;
 using scene::MemoSegment;
 
-MemoSegment segment(int i)
+// Segment i of a stroke along a line, each starting where the one before ended.
+MemoSegment segment(int i, lesson::Colour colour = {255, 0, 0}, int width = 3)
 {
-    return {float(i), float(2 * i), float(i + 1), float(2 * i + 1), {255, 0, 0}, 3};
+    return {float(i), float(2 * i), float(i + 1), float(2 * i + 2), colour, width};
 }
 
 std::vector<float> recentStarts(const MemoHistory& h)
@@ -30,29 +31,67 @@ std::vector<float> recentStarts(const MemoHistory& h)
 TEST(MemoHistory, KeepsTheLatestAndHandsOverEachOlderOneOnceInOrder)
 {
     MemoHistory h;
-    const int recent = int(MemoHistory::kRecent), extra = 2 * recent + 5;
-    std::vector<float> handedOver;
-    for (int i = 0; i < recent + extra; ++i)
-        if (const auto oldest = h.add(segment(i))) {
-            EXPECT_EQ(*oldest, segment(int(handedOver.size())));
-            handedOver.push_back(oldest->x1);
+    const int count = 3 * int(MemoHistory::kRecent) + 5;
+    std::vector<float> handedOver; // the strokes' points, one after another
+    int strokes = 0;
+    for (int i = 0; i < count; ++i) {
+        h.add(segment(i), [&](const scene::MemoStroke& s) {
+            ++strokes;
+            EXPECT_EQ(s.colour, (lesson::Colour{255, 0, 0}));
+            EXPECT_EQ(s.width, 3);
+            handedOver.insert(handedOver.end(), s.points.begin(), s.points.end());
+        });
+        EXPECT_LT(h.size(), MemoHistory::kRecent);
+        EXPECT_GE(h.size() + MemoHistory::kHandedOver, std::min(std::size_t(i + 1), MemoHistory::kRecent));
+    }
+    // One stroke each time, from the first segment's start on.
+    const int gone = count - int(h.size());
+    EXPECT_EQ(strokes, gone / int(MemoHistory::kHandedOver));
+    ASSERT_EQ(int(handedOver.size()), 2 * (gone + strokes));
+    for (std::size_t k = 0, at = 0; k < std::size_t(strokes); ++k) {
+        const int first = int(k * MemoHistory::kHandedOver);
+        for (int p = 0; p <= int(MemoHistory::kHandedOver); ++p, at += 2) {
+            EXPECT_EQ(handedOver[at], float(first + p));
+            EXPECT_EQ(handedOver[at + 1], float(2 * (first + p)));
         }
-    EXPECT_EQ(int(handedOver.size()), extra);
-    EXPECT_EQ(h.size(), MemoHistory::kRecent);
+    }
     const std::vector<float> starts = recentStarts(h);
-    ASSERT_EQ(int(starts.size()), recent);
-    for (int i = 0; i < recent; ++i)
-        EXPECT_EQ(starts[std::size_t(i)], float(extra + i));
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        EXPECT_EQ(starts[i], float(gone + int(i)));
+}
+
+// A stroke ends where the pen changes and where a segment starts elsewhere than the last ended.
+TEST(MemoHistory, HandsOverOneStrokePerPenAndPlace)
+{
+    MemoHistory h;
+    std::vector<MemoSegment> segments;
+    for (int i = 0; i < 10; ++i)
+        segments.push_back(segment(i));
+    for (int i = 20; i < 30; ++i) // a jump
+        segments.push_back(segment(i));
+    for (int i = 30; i < 32; ++i) // the pen's width changes
+        segments.push_back(segment(i, {255, 0, 0}, 6));
+    for (int i = 32; i < 42; ++i) // its colour too
+        segments.push_back(segment(i, {0, 128, 0}, 6));
+    while (segments.size() < MemoHistory::kRecent)
+        segments.push_back(segment(int(segments.size()) + 100));
+    std::vector<std::pair<std::size_t, int>> strokes; // points, width
+    for (const MemoSegment& s : segments)
+        h.add(s, [&](const scene::MemoStroke& stroke) { strokes.push_back({stroke.size(), stroke.width}); });
+    const std::vector<std::pair<std::size_t, int>> expected{{11, 3}, {11, 3}, {3, 6}, {11, 6}};
+    EXPECT_EQ(std::vector(strokes.begin(), strokes.begin() + 4), expected);
 }
 
 TEST(MemoHistory, ClearedStartsAfresh)
 {
     MemoHistory h;
-    for (int i = 0; i < int(MemoHistory::kRecent) + 3; ++i)
-        h.add(segment(i));
+    int handedOver = 0;
+    for (int i = 0; i < int(MemoHistory::kRecent) - 1; ++i)
+        h.add(segment(i), [&](const scene::MemoStroke&) { ++handedOver; });
     h.clear();
     EXPECT_EQ(h.size(), 0u);
-    EXPECT_FALSE(h.add(segment(7)).has_value());
+    h.add(segment(7), [&](const scene::MemoStroke&) { ++handedOver; });
+    EXPECT_EQ(handedOver, 0);
     EXPECT_EQ(recentStarts(h), std::vector<float>{7});
 }
 

@@ -11,7 +11,7 @@ before(async () => { server = await serve(); browser = await launch(); });
 after(async () => { await browser?.close(); await server?.close(); });
 
 const projector = { width: 1920, height: 1080 };
-const recent = 128; // the segments the history keeps as drawn
+const recent = 128; // the history hands its oldest segments over to the base at this many
 
 // Strokes of 150 moves wandering over the board, a pen of its own each: thin and thick red,
 // thick blue, the thin eraser, thin yellow. Lesson pixels.
@@ -121,7 +121,7 @@ test('the history keeps the same bytes however long the memo, within 16 MB', asy
   const page = await open(browser, server.url, { screen: { width: 3840, height: 2160 } });
   await page.click('#memoButton');
   const scribble = (moves) => draw(page, [{ pen: 0, path: Array.from({ length: moves + 1 }, (_, i) => [100 + (i % 600), 100 + (i % 450)]) }]);
-  await scribble(recent);
+  await scribble(recent - 1);
   const recentOnly = await memoStats(page);
   assert.equal(recentOnly.baseScale, 0);
   await scribble(recent);

@@ -107,7 +107,7 @@ private slots:
         QTest::addColumn<double>("drawnAt");
         QTest::addColumn<double>("shownAt");
         const int recent = int(scene::MemoHistory::kRecent);
-        QTest::newRow("recent segments only, grown") << recent << 1.5 << 1.0 << 1.5;
+        QTest::newRow("recent segments only, grown") << recent - 1 << 1.5 << 1.0 << 1.5;
         QTest::newRow("long memo, to full screen") << 6000 << 1.543 << 1.0 << 1.543;
         QTest::newRow("long memo, to 1.5 from a base at 1.543") << 6000 << 1.543 << 1.0 << 1.5;
         QTest::newRow("long memo, back to the designed size") << 6000 << 1.543 << 1.543 << 1.0;
@@ -163,7 +163,7 @@ private slots:
         picture.setLargestResolution([largest] { return largest; });
         picture.clear(kBack);
         const std::vector<Segment> memo = scribble(6000);
-        drawAll(picture, {memo.begin(), memo.begin() + int(scene::MemoHistory::kRecent)});
+        drawAll(picture, {memo.begin(), memo.begin() + int(scene::MemoHistory::kRecent) - 1});
         const qsizetype recentOnly = picture.historyBytes();
         QCOMPARE(picture.baseResolution(), 0.0);
         drawAll(picture, {memo.begin(), memo.begin() + 1000});
