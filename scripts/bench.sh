@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Release and runs every benchmark: start-up under one Xvfb against a bare Qt window,
+# Builds Release and runs every benchmark: start-up to the first complete frame under one Xvfb
+# against a bare Qt window and one with the lesson's captions in its font,
 # the drag benchmarks offscreen at device pixel ratio 1 and 2, a long memo against resizes
 # (offscreen at ratio 1 and 2, and under the Xvfb), then pointer moves on a real X server
 # (x11_drag.py, its own Xvfb) against a bare Qt window with mouse tracking, and the same window
