@@ -218,8 +218,9 @@ void BoardView::mousePressEvent(QMouseEvent* event)
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position() / scale_;
-    lesson_.pointerMoved(float(at.x()), float(at.y()));
-    afterHandler_();
+    // A hover changes nothing to sync or to compare.
+    if (lesson_.pointerMoved(float(at.x()), float(at.y())))
+        afterHandler_();
 }
 
 void BoardView::mouseReleaseEvent(QMouseEvent*)
