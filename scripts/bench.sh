@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds Release and runs every benchmark: start-up under one Xvfb against a bare Qt window,
-# the drag benchmarks offscreen at device pixel ratio 1 and 2, then pointer moves on a real X
-# server (x11_drag.py, its own Xvfb) against a bare Qt window with mouse tracking, and the same
-# window painting a band at the pointer once a frame. Prints figures only.
+# Builds Release and runs every benchmark: start-up to the first complete frame under one Xvfb
+# against a bare Qt window and one with the lesson's captions in its font,
+# the drag benchmarks offscreen at device pixel ratio 1 and 2, a long memo against resizes
+# (offscreen at ratio 1 and 2, and under the Xvfb), then pointer moves on a real X server
+# (x11_drag.py, its own Xvfb) against a bare Qt window with mouse tracking, and the same window
+# painting a band at the pointer once a frame; then the browser lesson. Prints figures only.
 #   BUILD_DIR        build folder (default build)
 #   BENCH_RUNS       start-up runs of each program (default 10)
 #   BENCH_ARGS       extra Google Benchmark flags for the drag benchmarks
 #   BENCH_X11_RUNS   runs of the real-X11 benchmark (default 3; 0 skips it)
 #   BENCH_X11_ARGS   extra flags for x11_drag.py (see its --help)
+#   BENCH_MEMO_MOVES pen-down moves of the long-memo benchmarks (default 300000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -21,11 +24,11 @@ fi
 
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLESSON_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target similarity-lesson bare_window bench_drag
+cmake --build "$build" -j "$(nproc)" --target similarity-lesson bare_window bench_drag bench_memo_resize
 
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -f "$displayfile"' EXIT
 for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.05; done
@@ -43,6 +46,16 @@ for scale in 1 2; do
     "$build/bench/bench_drag" --scale=$scale --frames="$frames" ${BENCH_ARGS:-}
 done
 
+memo_moves=${BENCH_MEMO_MOVES:-300000}
+for scale in 1 2; do
+    echo
+    echo "== a long memo against resizes, offscreen, device pixel ratio $scale"
+    "$build/bench/bench_memo_resize" --scale=$scale --moves="$memo_moves"
+done
+echo
+echo "== a long memo against resizes, Xvfb :$(cat "$displayfile")"
+DISPLAY=":$(cat "$displayfile")" QT_QPA_PLATFORM=xcb "$build/bench/bench_memo_resize" --moves="$memo_moves"
+
 if [ "${BENCH_X11_RUNS:-3}" -gt 0 ]; then
     echo
     echo "== pointer moves on a real X server (screenshots in $build/bench-x11)"
@@ -55,3 +68,5 @@ fi
 echo
 scripts/web-build.sh --tests >/dev/null
 node bench/web.mjs build-web/site --runs "${BENCH_RUNS:-10}"
+echo
+node bench/web_memo.mjs build-web/site --moves "$memo_moves"

@@ -39,11 +39,12 @@ void Lesson::pointerPressed(Button button, float x, float y)
     s.lastY = y;
 }
 
-void Lesson::pointerMoved(float x, float y)
+bool Lesson::pointerMoved(float x, float y)
 {
     auto& s = state;
     if (!s.memoOn && s.drag == Drag::None)
-        return;
+        return false;
+    bool changed = false;
     if (!s.memoOn) {
         switch (s.drag) {
         case Drag::SegmentDE: dragSegmentDE(y); break;
@@ -57,8 +58,10 @@ void Lesson::pointerMoved(float x, float y)
             break;
         case Drag::None: break;
         }
+        changed = true;
     } else if (s.penDown) {
         canvas.line(s.lastX, s.lastY, x, y, s.penColour);
+        changed = true;
     }
     s.lastX = x;
     s.lastY = y;
@@ -66,6 +69,7 @@ void Lesson::pointerMoved(float x, float y)
         updatePointF();
     if (s.gShown)
         updatePointG();
+    return changed;
 }
 
 void Lesson::pointerReleased()

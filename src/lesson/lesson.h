@@ -102,7 +102,9 @@ public:
 
     // The board's pointer
     void pointerPressed(Button button, float x, float y);
-    void pointerMoved(float x, float y);
+    // Whether the move changed what the board shows: a drag step or a memo segment. Hovering,
+    // the pen up, leaves every shape as it was (F and G are placed again where they are).
+    bool pointerMoved(float x, float y);
     void pointerReleased();
 
     // Every front-end runs a control's handler through here, whether the keyboard or the

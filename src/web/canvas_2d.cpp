@@ -35,7 +35,11 @@ EM_JS(void, web_replay, (const double* queue, int count), {
         case 1: c.fillStyle = colour(q[i + 2]); i += 3; break;
         case 2: c.strokeStyle = colour(q[i + 2]); i += 3; break;
         case 3: c.lineWidth = q[i + 2]; i += 3; break;
-        case 4: c.lineCap = q[i + 2] ? 'round' : 'butt'; i += 3; break;
+        case 4:
+            c.lineCap = q[i + 2] ? 'round' : 'butt';
+            c.lineJoin = q[i + 2] ? 'round' : 'miter';
+            i += 3;
+            break;
         case 5: c.setLineDash(q[i + 2] > 0 ? [q[i + 2], q[i + 2]] : []); i += 3; break;
         case 6: c.fillRect(q[i + 2], q[i + 3], q[i + 4], q[i + 5]); i += 6; break;
         case 7: c.clearRect(0, 0, c.canvas.width, c.canvas.height); i += 2; break;
@@ -53,6 +57,23 @@ EM_JS(void, web_replay, (const double* queue, int count), {
             break;
         }
         case 10: c.drawImage(atlas, q[i + 2], q[i + 3], q[i + 4], q[i + 5], q[i + 6], q[i + 7], q[i + 8], q[i + 9]); i += 10; break;
+        case 12: {
+            const n = q[i + 2];
+            c.beginPath();
+            c.moveTo(q[i + 3], q[i + 4]);
+            for (let k = 1; k < n; ++k)
+                c.lineTo(q[i + 3 + 2 * k], q[i + 4 + 2 * k]);
+            c.stroke();
+            i += 3 + 2 * n;
+            break;
+        }
+        case 11:
+            c.imageSmoothingEnabled = true;
+            c.imageSmoothingQuality = 'high';
+            c.drawImage(contexts[q[i + 2]].canvas, 0, 0, q[i + 3], q[i + 4]);
+            c.imageSmoothingEnabled = false;
+            i += 5;
+            break;
         default: throw new Error('unknown canvas operation ' + q[i]);
         }
     }
@@ -82,7 +103,7 @@ namespace {
 
 // The replay's operations, numbered as its cases, each followed by the context's number and
 // its arguments.
-enum Op : int { kTransform, kFill, kStroke, kLineWidth, kCaps, kDash, kFillRect, kClear, kLine, kCopy, kSprite };
+enum Op : int { kTransform, kFill, kStroke, kLineWidth, kCaps, kDash, kFillRect, kClear, kLine, kCopy, kSprite, kScaled, kPolyline };
 
 std::vector<double>& queue()
 {
@@ -187,10 +208,23 @@ void Canvas2D::line(double x1, double y1, double x2, double y2)
     put(kLine, id_, {x1, y1, x2, y2});
 }
 
+void Canvas2D::polyline(const float* xy, std::size_t points)
+{
+    put(kPolyline, id_, {double(points)});
+    auto& q = queue();
+    q.insert(q.end(), xy, xy + 2 * points);
+}
+
 void Canvas2D::copyFrom(const Canvas2D& source, double x, double y, double w, double h)
 {
     setTransform(1);
     put(kCopy, id_, {double(source.id_), x, y, w, h});
+}
+
+void Canvas2D::drawScaled(const Canvas2D& source, double width, double height)
+{
+    setTransform(1);
+    put(kScaled, id_, {double(source.id_), width, height});
 }
 
 void Canvas2D::clear()

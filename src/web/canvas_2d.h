@@ -27,15 +27,19 @@ public:
     void fillStyle(lesson::Colour c);
     void strokeStyle(lesson::Colour c);
     void lineWidth(double w);
-    void roundCaps(bool round);
+    void roundCaps(bool round); // and joins
     void lineDash(double dash); // 0: solid
 
     void fillRect(double x, double y, double w, double h);
     // Each line is stroked as its own path, as the desktop strokes a line: where two meet, the
     // corner is blended twice, whichever canvas holds each.
     void line(double x1, double y1, double x2, double y2);
+    // One path through the points, x, y, x, y, ...
+    void polyline(const float* xy, std::size_t points);
     // Copies the same device rectangle of another canvas, with the transform at 1.
     void copyFrom(const Canvas2D& source, double x, double y, double w, double h);
+    // Draws the whole of another canvas at the top left, width × height device pixels, smoothed.
+    void drawScaled(const Canvas2D& source, double width, double height);
     // Makes the whole canvas transparent.
     void clear();
     // Copies a sprite from the atlas to the rectangle, in the current transform.

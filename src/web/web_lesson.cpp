@@ -76,6 +76,13 @@ lesson::Button lessonButton(int button)
 WebLesson::WebLesson(val stage)
     : stage_(std::move(stage)), picture_(boardWidth(), boardHeight()), lesson_(picture_)
 {
+    // The board at full screen: the stage fitted to the screen, at the device's pixels.
+    picture_.setLargestScale([this] {
+        val screen = window_["screen"];
+        const double fit = std::min(screen["width"].as<double>() / lesson::layout::clientWidth,
+                                    screen["height"].as<double>() / lesson::layout::clientHeight);
+        return fit * window_["devicePixelRatio"].as<double>();
+    });
     build();
     access_.emplace(lesson_, stage_, canvas_);
     painter_.emplace(canvas_, underlay_, overlay_, lesson_.board, painted_);
@@ -87,6 +94,7 @@ WebLesson::WebLesson(val stage)
     auto& events = Events::instance();
     events.listen(window_, "resize", [this](val) { layOut(); });
     events.listen(window_, "scroll", [this](val) { followScroll(); });
+    watchPixelRatio();
     events.listen(canvas_, "pointerdown", [this](val e) { onPointerDown(std::move(e)); });
     events.listen(canvas_, "pointermove", [this](val e) { onPointerMove(std::move(e)); });
     for (const char* end : {"pointerup", "pointercancel", "lostpointercapture"})
@@ -292,6 +300,23 @@ void WebLesson::followScroll()
     boardTop_ = boardPageTop_ - window_["scrollY"].as<double>();
 }
 
+// A window taken to a screen of another density keeps its size in CSS pixels and may send no
+// resize: the board's device pixels follow a media query of the ratio instead. Each query holds
+// one ratio (a hair either side, for ratios that decimals do not write exactly), so a new one
+// is watched from each change.
+void WebLesson::watchPixelRatio()
+{
+    const double ratio = window_["devicePixelRatio"].as<double>();
+    const std::string query = "(min-resolution: " + std::to_string(ratio - 1e-3) + "dppx) and (max-resolution: " +
+                              std::to_string(ratio + 1e-3) + "dppx)";
+    Events::instance().listen(window_.call<val>("matchMedia", query), "change", [this](val event) {
+        if (event["matches"].as<bool>())
+            return; // back at a ratio watched before: the query of the new one tells
+        layOut();
+        watchPixelRatio();
+    });
+}
+
 template <class Handler>
 void WebLesson::run(Handler handler)
 {
@@ -493,6 +518,17 @@ emscripten::val paintStats()
     return out;
 }
 
+// For the benchmark and the tests: what the memo's history holds.
+emscripten::val memoStats()
+{
+    emscripten::val out = emscripten::val::object();
+    if (theLesson) {
+        out.set("historyBytes", theLesson->picture().historyBytes());
+        out.set("baseScale", theLesson->picture().baseScale());
+    }
+    return out;
+}
+
 emscripten::val paintedLabels()
 {
     emscripten::val out = emscripten::val::array();
@@ -520,4 +556,5 @@ EMSCRIPTEN_BINDINGS(lesson_web)
     emscripten::function("paintedLabels", &paintedLabels);
     emscripten::function("framesPainted", &framesPainted);
     emscripten::function("paintStats", &paintStats);
+    emscripten::function("memoStats", &memoStats);
 }

@@ -23,6 +23,7 @@ public:
     explicit WebLesson(val stage);
 
     BoardPainter& painter() { return *painter_; }
+    const WebPicture& picture() const { return picture_; }
     int framesPainted() const { return frames_; }
 
 private:
@@ -37,6 +38,7 @@ private:
     void addFullScreenControl();
     void wire(const Bound& bound);
     void layOut();
+    void watchPixelRatio();
     template <class Handler>
     void run(Handler handler);
     void endBoardDrag();

@@ -2,32 +2,46 @@
 
 #include "dom.h"
 
+#include <algorithm>
+
 namespace web {
 
-WebPicture::WebPicture(int width, int height)
+namespace {
+
+Canvas2D newCanvas(int width, int height)
 {
     val canvas = createElement("canvas");
     canvas.set("width", width);
     canvas.set("height", height);
-    ctx_ = Canvas2D(canvas);
+    return Canvas2D(canvas);
 }
 
-void WebPicture::fill()
+} // namespace
+
+WebPicture::WebPicture(int width, int height)
+    : boardWidth_(width), boardHeight_(height), ctx_(newCanvas(width, height)), baseCtx_(newCanvas(0, 0))
 {
-    ctx_.setTransform(1);
-    ctx_.fillStyle(back_);
-    ctx_.fillRect(0, 0, ctx_.width(), ctx_.height());
+}
+
+void WebPicture::fill(Canvas2D& ctx)
+{
+    ctx.setTransform(1);
+    ctx.fillStyle(back_);
+    ctx.fillRect(0, 0, ctx.width(), ctx.height());
     changed_ = true;
 }
 
 void WebPicture::clear(lesson::Colour back)
 {
     back_ = back;
-    segments_.clear();
-    fill();
+    history_.clear();
+    if (hasBase_)
+        baseCtx_.resize(0, 0); // its memory goes back
+    hasBase_ = false;
+    fill(ctx_);
 }
 
-void WebPicture::draw(const Segment& s)
+void WebPicture::draw(const scene::MemoSegment& s)
 {
     ctx_.setTransform(scale_);
     ctx_.strokeStyle(s.colour);
@@ -37,10 +51,27 @@ void WebPicture::draw(const Segment& s)
     changed_ = true;
 }
 
+void WebPicture::drawIntoBase(const scene::MemoStroke& s)
+{
+    if (!hasBase_) {
+        const double largest = std::max(largestShown_, largest_ ? largest_() : 0);
+        base_ = scene::MemoHistory::baseSize(largest, boardWidth_, boardHeight_);
+        baseCtx_.resize(base_.width, base_.height);
+        fill(baseCtx_);
+        hasBase_ = true;
+    }
+    baseCtx_.setTransform(base_.resolution);
+    baseCtx_.strokeStyle(s.colour);
+    baseCtx_.lineWidth(s.width);
+    baseCtx_.roundCaps(true);
+    baseCtx_.polyline(s.points.data(), s.size());
+}
+
 void WebPicture::line(float x1, float y1, float x2, float y2, lesson::Colour colour, int width)
 {
-    segments_.push_back({x1, y1, x2, y2, colour, width});
-    draw(segments_.back());
+    const scene::MemoSegment s{x1, y1, x2, y2, colour, width};
+    history_.add(s, [this](const scene::MemoStroke& stroke) { drawIntoBase(stroke); });
+    draw(s);
 }
 
 void WebPicture::resize(int deviceWidth, int deviceHeight, double scale)
@@ -49,9 +80,17 @@ void WebPicture::resize(int deviceWidth, int deviceHeight, double scale)
         return;
     ctx_.resize(deviceWidth, deviceHeight);
     scale_ = scale;
-    fill();
-    for (const Segment& s : segments_)
-        draw(s);
+    largestShown_ = std::max(largestShown_, scale);
+    fill(ctx_);
+    if (hasBase_)
+        ctx_.drawScaled(baseCtx_, base_.widthAt(scale), base_.heightAt(scale));
+    history_.forEach([this](const scene::MemoSegment& s) { draw(s); });
+}
+
+double WebPicture::historyBytes() const
+{
+    return double(scene::MemoHistory::recentBytes()) +
+           (hasBase_ ? double(base_.width) * base_.height * scene::MemoHistory::kBaseBytesPerPixel : 0);
 }
 
 } // namespace web

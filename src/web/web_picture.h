@@ -2,13 +2,14 @@
 
 #include "canvas_2d.h"
 #include "lesson/board.h"
+#include "scene/memo_history.h"
 
-#include <vector>
+#include <functional>
 
 namespace web {
 
-// The board's persistent picture: an offscreen canvas with the device's pixels. It keeps the
-// memo segments drawn since the last clear, so a new size is drawn afresh, not resampled.
+// The board's persistent picture: an offscreen canvas with the device's pixels. A new size is
+// drawn afresh from the memo's history (scene::MemoHistory), not resampled from itself.
 class WebPicture final : public lesson::Picture {
 public:
     WebPicture(int width, int height);
@@ -22,19 +23,27 @@ public:
     // Whether anything was drawn since the last call.
     bool takeChanged() { return std::exchange(changed_, false); }
 
-private:
-    struct Segment {
-        float x1, y1, x2, y2;
-        lesson::Colour colour;
-        int width;
-    };
-    void fill();
-    void draw(const Segment& s);
+    // The largest scale the board may be shown at, asked when the history's base is made.
+    void setLargestScale(std::function<double()> largest) { largest_ = std::move(largest); }
+    // What the memo's history holds, its base included, and the base's scale (0: none yet).
+    double historyBytes() const;
+    double baseScale() const { return hasBase_ ? base_.resolution : 0; }
 
+private:
+    void fill(Canvas2D& ctx);
+    void draw(const scene::MemoSegment& s);
+    void drawIntoBase(const scene::MemoStroke& s);
+
+    int boardWidth_, boardHeight_;
     Canvas2D ctx_;
     double scale_ = 1;
     lesson::Colour back_;
-    std::vector<Segment> segments_;
+    scene::MemoHistory history_; // since the last clear
+    Canvas2D baseCtx_;           // the segments older than the history's, once there are any
+    scene::BaseSize base_{};
+    bool hasBase_ = false;
+    double largestShown_ = 0;
+    std::function<double()> largest_;
     bool changed_ = true;
 };
 

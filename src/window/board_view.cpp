@@ -136,6 +136,7 @@ void BoardView::renderUnderlay()
 {
     underlay_ = picture_.image().copy();
     QPainter p(&underlay_);
+    paintInBoardPixels(p, underlay_);
     p.setRenderHint(QPainter::Antialiasing);
     const QRect all(QPoint(0, 0), picture_.boardSize());
     paintShapes(p, 0, baked_, std::span<const QRect>(&all, 1), all);
@@ -220,8 +221,9 @@ void BoardView::mousePressEvent(QMouseEvent* event)
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position() / scale_;
-    lesson_.pointerMoved(float(at.x()), float(at.y()));
-    afterHandler_();
+    // A hover changes nothing to sync or to compare.
+    if (lesson_.pointerMoved(float(at.x()), float(at.y())))
+        afterHandler_();
 }
 
 void BoardView::mouseReleaseEvent(QMouseEvent*)

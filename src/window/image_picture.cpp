@@ -9,6 +9,12 @@
 
 namespace window {
 
+void paintInBoardPixels(QPainter& p, const QImage& image)
+{
+    if (const qreal r = image.devicePixelRatio(); r < 1)
+        p.scale(r, r);
+}
+
 ImagePicture::ImagePicture(QSize boardSize, qreal resolution) : size_(boardSize)
 {
     setResolution(resolution);
@@ -25,36 +31,77 @@ void ImagePicture::setResolution(qreal resolution)
     resolution = bounded(resolution);
     if (!image_.isNull() && qFuzzyCompare(image_.devicePixelRatio(), resolution))
         return;
+    largestShown_ = std::max(largestShown_, resolution);
     const QSize pixels(int(std::ceil(size_.width() * resolution)), int(std::ceil(size_.height() * resolution)));
-    image_ = QImage(pixels, QImage::Format_RGB32);
+    if (!base_.isNull() && qFuzzyCompare(baseSize_.resolution, resolution) && base_.size() == pixels) {
+        image_ = base_.copy();
+    } else {
+        image_ = QImage(pixels, QImage::Format_RGB32);
+        image_.fill(toQColor(back_));
+        if (!base_.isNull()) {
+            const QSizeF extent(baseSize_.widthAt(resolution), baseSize_.heightAt(resolution));
+            QPainter p(&image_);
+            if (resolution < baseSize_.resolution) {
+                // Area-averaged: the base at a higher resolution comes down crisp.
+                QImage scaled = base_.scaled(extent.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                scaled.setDevicePixelRatio(1);
+                p.drawImage(0, 0, scaled);
+            } else {
+                // Only past the budget's resolution; filtered, which costs a fraction of the above.
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(QRectF(QPointF(0, 0), extent), base_, base_.rect());
+            }
+        }
+    }
     image_.setDevicePixelRatio(resolution);
-    image_.fill(toQColor(back_));
     QPainter p(&image_);
-    for (const Segment& s : segments_)
-        draw(p, s);
+    paintInBoardPixels(p, image_);
+    history_.forEach([&p](const scene::MemoSegment& s) { draw(p, s); });
     dirty_ = QRegion(QRect(QPoint(0, 0), size_));
 }
 
 void ImagePicture::clear(lesson::Colour back)
 {
     back_ = back;
-    segments_.clear();
+    history_.clear();
+    base_ = QImage();
     image_.fill(toQColor(back));
     dirty_ = QRegion(QRect(QPoint(0, 0), size_));
 }
 
-void ImagePicture::draw(QPainter& p, const Segment& s)
+void ImagePicture::draw(QPainter& p, const scene::MemoSegment& s)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(toQColor(s.colour), s.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
 }
 
+void ImagePicture::drawIntoBase(const scene::MemoStroke& s)
+{
+    if (base_.isNull()) {
+        const qreal largest = std::max(largestShown_, largest_ ? largest_() : 0);
+        baseSize_ = scene::MemoHistory::baseSize(largest, size_.width(), size_.height());
+        base_ = QImage(baseSize_.width, baseSize_.height, QImage::Format_RGB32);
+        base_.setDevicePixelRatio(baseSize_.resolution);
+        base_.fill(toQColor(back_));
+    }
+    QPainter p(&base_);
+    paintInBoardPixels(p, base_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(toQColor(s.colour), s.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    points_.clear();
+    for (std::size_t i = 0; i < s.points.size(); i += 2)
+        points_.append(QPointF(s.points[i], s.points[i + 1]));
+    p.drawPolyline(points_.constData(), int(points_.size()));
+}
+
 void ImagePicture::line(float x1, float y1, float x2, float y2, lesson::Colour colour, int width)
 {
-    segments_.push_back({x1, y1, x2, y2, colour, width});
+    const scene::MemoSegment s{x1, y1, x2, y2, colour, width};
+    history_.add(s, [this](const scene::MemoStroke& stroke) { drawIntoBase(stroke); });
     QPainter p(&image_);
-    draw(p, segments_.back());
+    paintInBoardPixels(p, image_);
+    draw(p, s);
 
     const int reach = width / 2 + 2;
     const QRect box = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized().toAlignedRect();

@@ -1,19 +1,26 @@
 #pragma once
 
 #include "lesson/board.h"
+#include "scene/memo_history.h"
 
 #include <QImage>
+#include <QList>
+#include <QPointF>
 #include <QRegion>
+
+#include <functional>
 
 class QPainter;
 
-#include <vector>
-
 namespace window {
 
+// A painter on an image whose device pixel ratio is its resolution paints in board pixels:
+// QPainter scales by a ratio of 1 or more itself, and takes one below 1 as 1.
+void paintInBoardPixels(QPainter& p, const QImage& image);
+
 // The canvas's persistent picture, kept at the resolution it is shown at (board pixels × the
-// window's scale × the device pixel ratio), so strokes stay crisp. It keeps the segments drawn
-// since the last clear, so that at a new resolution it draws them again instead of resampling.
+// window's scale × the device pixel ratio), so strokes stay crisp. At a new resolution it is
+// drawn again from the memo's history (scene::MemoHistory), not resampled from itself.
 class ImagePicture final : public lesson::Picture {
 public:
     ImagePicture(QSize boardSize, qreal resolution);
@@ -30,24 +37,32 @@ public:
     // What changed since the last call, in board pixels.
     QRegion takeDirty();
 
+    // The largest resolution the board may be shown at, asked when the history's base is made:
+    // on the screens there are then, at full screen.
+    void setLargestResolution(std::function<qreal()> largest) { largest_ = std::move(largest); }
+    // What the memo's history holds, its base included.
+    qsizetype historyBytes() const { return qsizetype(scene::MemoHistory::recentBytes()) + base_.sizeInBytes(); }
+    qreal baseResolution() const { return base_.isNull() ? 0 : baseSize_.resolution; }
+
     // The longest side the image may have, whatever the scale: 8192 pixels is a 6.5-megapixel
     // board, more than an 8k projector shows of it.
     static constexpr int kMaxImageSide = 8192;
 
 private:
-    struct Segment {
-        float x1, y1, x2, y2;
-        lesson::Colour colour;
-        int width;
-    };
     qreal bounded(qreal resolution) const;
-    static void draw(QPainter& p, const Segment& s);
+    static void draw(QPainter& p, const scene::MemoSegment& s);
+    void drawIntoBase(const scene::MemoStroke& s);
 
     QSize size_;
     QImage image_;
     QRegion dirty_;
     lesson::Colour back_{0, 0, 0};
-    std::vector<Segment> segments_; // since the last clear
+    scene::MemoHistory history_; // since the last clear
+    QImage base_;                // the segments older than the history's, once there are any
+    scene::BaseSize baseSize_{};
+    QList<QPointF> points_; // scratch of drawIntoBase
+    qreal largestShown_ = 0;
+    std::function<qreal()> largest_;
 };
 
 } // namespace window

@@ -99,6 +99,13 @@ LessonWindow::LessonWindow(QWidget* parent)
     resize(designed);
     setMinimumSize(designed / 2);
     paintBackground(this, lesson::layout::windowBack);
+    // The board at full screen on the densest of the screens, for the memo's base.
+    picture_.setLargestResolution([designed] {
+        qreal most = 0;
+        for (const QScreen* screen : QGuiApplication::screens())
+            most = std::max(most, ContentScale::fit(designed, screen->geometry().size()).factor * screen->devicePixelRatio());
+        return most;
+    });
     build();
     new FocusRing(this);
     layOut();

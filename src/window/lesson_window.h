@@ -29,6 +29,7 @@ public:
     lesson::Lesson& lesson() { return lesson_; }
     BoardView& board() { return *board_; }
     const BoardView& board() const { return *board_; }
+    const ImagePicture& picture() const { return picture_; }
     // The widget built for a layout control, or nullptr.
     QWidget* control(std::string_view name, int index = -1) const;
 

@@ -204,17 +204,23 @@ void ShapePainter::paintRoundEnd(QPainter& p, const QColor& colour, int width, Q
         ++x, phaseX = 0;
     if (phaseY == 4)
         ++y, phaseY = 0;
-    const QImage& image = roundEnd(colour, width, scale, phaseX, phaseY);
-    p.drawImage(device.inverted().map(QPointF(x, y)), image);
+    const QImage& image = roundEnd(colour, width, scale, p.device()->devicePixelRatioF(), phaseX, phaseY);
+    // Put in device pixels: an image's ratio under 1, as in a window below the designed size,
+    // would be taken as 1.
+    p.save();
+    p.resetTransform();
+    p.drawImage(p.deviceTransform().inverted().map(QPointF(x, y)), image);
+    p.restore();
 }
 
 // Filling a disc through the path filler costs more than the rest of a short line, so each
 // round end is drawn once and then copied.
-const QImage& ShapePainter::roundEnd(const QColor& colour, int width, qreal scale, int phaseX, int phaseY) const
+const QImage& ShapePainter::roundEnd(const QColor& colour, int width, qreal scale, qreal ratio, int phaseX, int phaseY) const
 {
-    if (scale != roundEndScale_) { // a new window size
+    if (scale != roundEndScale_ || ratio != roundEndRatio_) { // a new window size or screen
         roundEnds_.clear();
         roundEndScale_ = scale;
+        roundEndRatio_ = ratio;
     }
     const quint64 key = quint64(colour.rgba()) << 16 | quint64(width) << 4 | quint64(phaseX) << 2 | quint64(phaseY);
     auto it = roundEnds_.find(key);
@@ -230,8 +236,8 @@ const QImage& ShapePainter::roundEnd(const QColor& colour, int width, qreal scal
     painter.setBrush(colour);
     painter.drawEllipse(QRectF(phaseX / 4.0, phaseY / 4.0, diameter, diameter));
     painter.end();
-    // Its pixels fall one for one on the device's through the board's scale.
-    image.setDevicePixelRatio(scale);
+    // Its pixels fall one for one on the device's.
+    image.setDevicePixelRatio(ratio);
     return roundEnds_.emplace(key, std::move(image)).first->second;
 }
 

@@ -68,7 +68,7 @@ private:
     const QList<quint32>& glyphIndexes(const lesson::Label& label) const;
     void paintRoundEnd(QPainter& p, const QColor& colour, int width, QPointF centre) const;
     // A disc of the pen's width in device pixels at a phase in quarter pixels.
-    const QImage& roundEnd(const QColor& colour, int width, qreal scale, int phaseX, int phaseY) const;
+    const QImage& roundEnd(const QColor& colour, int width, qreal scale, qreal ratio, int phaseX, int phaseY) const;
     // Draws the glyphs from glyph images; false where it cannot and the outlines must be drawn.
     bool paintQuick(QPainter& p, const lesson::Label& label, const QList<quint32>& indexes,
                     const QList<QPointF>& pens) const;
@@ -77,6 +77,7 @@ private:
     mutable std::vector<std::pair<const lesson::FontSpec*, FontEntry>> fonts_;
     mutable std::unordered_map<quint64, QImage> roundEnds_; // by colour, width and phase
     mutable qreal roundEndScale_ = 0;                        // device pixels per board pixel
+    mutable qreal roundEndRatio_ = 0;                        // the device's pixel ratio
     mutable std::vector<std::pair<double, double>> stretches_; // scratch of paint(Line)
     mutable std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphImages_;
     bool quickText_ = false;

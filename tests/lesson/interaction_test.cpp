@@ -534,8 +534,15 @@ TEST_P(EventStream, KeepsTheLessonConsistent)
             pick(3) == 0 ? float(pick(700)) : lesson.board.de.y1 + float(pick(120) - 30);
         const Button button = buttons[pick(8)];
         lesson.pointerPressed(button, x, y);
-        for (int k = pick(4); k > 0; --k)
-            lesson.pointerMoved(float(pick(700)), y + float(pick(61) - 30));
+        for (int k = pick(4); k > 0; --k) {
+            // A move that says it changed nothing leaves the board and the picture as they were.
+            const Board before = lesson.board;
+            const std::size_t drawn = picture.segments.size();
+            if (!lesson.pointerMoved(float(pick(700)), y + float(pick(61) - 30))) {
+                ASSERT_TRUE(lesson.board == before) << "event " << i;
+                ASSERT_EQ(picture.segments.size(), drawn) << "event " << i;
+            }
+        }
         if (pick(4) != 0 || held) {
             lesson.pointerReleased();
             ASSERT_EQ(lesson.state.drag, Drag::None) << "event " << i;

@@ -65,6 +65,9 @@ async function firefox() {
         mouse: page.mouse,
         errors: async () => errors,
         close: () => context.close(),
+        // As when the window is taken to a screen of another density: Firefox alone changes it
+        // live, as a real screen does, with the media queries' change events.
+        setPixelRatio: (ratio) => page.setViewport({ width, height, deviceScaleFactor: ratio }),
       };
       await firstFrame(driven);
       return driven;

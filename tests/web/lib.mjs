@@ -137,11 +137,11 @@ export function launchProfile(folder) {
 }
 
 // Opens the lesson in a fresh context and waits for its first complete frame. Console errors
-// and page errors are collected in page.errors.
+// and page errors are collected in page.errors. The screen is the page's size unless given.
 export async function open(browser, url, { width = stage.width, height = stage.height, scale = 1, touch = false,
-                                          mobile = false } = {}) {
+                                          mobile = false, screen } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch,
-                                             isMobile: mobile });
+                                             isMobile: mobile, ...(screen && { screen }) });
   const page = await context.newPage();
   page.errors = [];
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });

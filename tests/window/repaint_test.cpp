@@ -73,17 +73,22 @@ private slots:
         QTest::addColumn<QPoint>("step");
         QTest::addColumn<int>("steps");
         QTest::addColumn<int>("stepsPerFrame"); // moves the lesson handles before a paint
+        QTest::addColumn<double>("scale");      // of the designed window
+        QTest::addColumn<int>("heldTolerance"); // thinner lines, larger rounding where strips cut them
         const Scene everything = [](Screen& s) {
             s.clickAll({"segmentButton", "wholeLengthsBox", "partLengthsBox", "constructFButton", "constructGButton", "hint1Button", "hint2Button", "hint3Button"});
         };
-        QTest::newRow("DE alone, down") << Scene([](Screen& s) { s.click("segmentButton"); }) << Grip(400, 442) << QPoint(1, 3) << 40 << 1;
-        QTest::newRow("everything, down past BC") << everything << Grip(400, 442) << QPoint(2, 4) << 45 << 1;
-        QTest::newRow("everything, up past A") << everything << Grip(400, 450) << QPoint(-1, -5) << 70 << 1;
-        QTest::newRow("everything, a fast pointer") << everything << Grip(400, 450) << QPoint(1, -3) << 70 << 7;
+        QTest::newRow("DE alone, down") << Scene([](Screen& s) { s.click("segmentButton"); }) << Grip(400, 442) << QPoint(1, 3) << 40 << 1 << 1.0 << 24;
+        QTest::newRow("everything, down past BC") << everything << Grip(400, 442) << QPoint(2, 4) << 45 << 1 << 1.0 << 24;
+        QTest::newRow("everything, up past A") << everything << Grip(400, 450) << QPoint(-1, -5) << 70 << 1 << 1.0 << 24;
+        QTest::newRow("everything, a fast pointer") << everything << Grip(400, 450) << QPoint(1, -3) << 70 << 7 << 1.0 << 24;
         QTest::newRow("DBF copy onto ADE") << Scene([](Screen& s) { s.clickAll({"segmentButton", "constructFButton", "partLengthsBox"}); })
-                                           << Grip(250, 500) << QPoint(6, -6) << 40 << 1;
+                                           << Grip(250, 500) << QPoint(6, -6) << 40 << 1 << 1.0 << 24;
         QTest::newRow("DBF copy, a fast pointer") << Scene([](Screen& s) { s.clickAll({"segmentButton", "constructFButton", "partLengthsBox"}); })
-                                                  << Grip(250, 500) << QPoint(3, -3) << 80 << 6;
+                                                  << Grip(250, 500) << QPoint(3, -3) << 80 << 6 << 1.0 << 24;
+        // Below the designed size the cached underlay has fewer pixels than the board has
+        // pixels; a strip's cut across a thinner line rounds by more.
+        QTest::newRow("everything, a small window") << everything << Grip(400, 442) << QPoint(2, 4) << 30 << 1 << 0.6 << 80;
     }
 
     void dragMatchesWholePaint()
@@ -93,8 +98,12 @@ private slots:
         QFETCH(QPoint, step);
         QFETCH(int, steps);
         QFETCH(int, stepsPerFrame);
+        QFETCH(double, scale);
+        QFETCH(int, heldTolerance);
         Screen screen;
         QVERIFY(screen.exposed);
+        if (scale != 1)
+            QVERIFY(fixture::resizeTo(screen, scale));
         scene(screen);
         screen.press(grip);
         QVERIFY(screen.lesson().state.drag != lesson::Drag::None);
@@ -104,7 +113,7 @@ private slots:
                 paintFrame(screen);
         }
         QPoint first;
-        const int held = differingPixels(shownBoard(screen), paintedWhole(screen), &first);
+        const int held = differingPixels(shownBoard(screen), paintedWhole(screen), &first, heldTolerance);
         QVERIFY2(held == 0, qPrintable(QStringLiteral("%1 pixels differ while held, first at (%2, %3)")
                                            .arg(held).arg(first.x()).arg(first.y())));
 
