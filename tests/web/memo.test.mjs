@@ -143,8 +143,14 @@ test('the board follows a change of the device pixel ratio (Firefox)', async () 
     const page = await firefox.open(server.url, { width: 1036, height: 700 });
     assert.equal(await page.evaluate(() => document.getElementById('board').width), board.width);
     await page.setPixelRatio(2);
+    // The same screen at another ratio may also be read as the browser's zoom, which enlarges the
+    // page: either way the board's canvas has two device pixels to each of its CSS pixels.
+    const devicePerCss = () => page.evaluate(() => {
+      const b = document.getElementById('board');
+      return b.width / b.getBoundingClientRect().width;
+    });
     const deadline = Date.now() + 10000;
-    while (await page.evaluate(() => document.getElementById('board').width) !== 2 * board.width) {
+    while (Math.abs(await devicePerCss() - 2) > 0.01) {
       assert.ok(Date.now() < deadline, 'the board kept its pixels');
       await new Promise((ok) => setTimeout(ok, 50));
     }
