@@ -14,6 +14,8 @@ test_packages=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
     xvfb xdotool x11-utils imagemagick openbox
+    # the start-up benchmark sees the first frame through the X Damage extension
+    libxdamage1
     desktop-file-utils dpkg-dev file
     appstream lintian
 )
