@@ -15,6 +15,8 @@ test_packages=(
     fonts-dejavu-core
     xvfb xdotool x11-utils imagemagick openbox
     dbus at-spi2-core python3-pyatspi
+    # the start-up benchmark sees the first frame through the X Damage extension
+    libxdamage1
     desktop-file-utils dpkg-dev file
     appstream lintian
 )

@@ -57,6 +57,13 @@ EM_JS(void, web_replay, (const double* queue, int count), {
             break;
         }
         case 10: c.drawImage(atlas, q[i + 2], q[i + 3], q[i + 4], q[i + 5], q[i + 6], q[i + 7], q[i + 8], q[i + 9]); i += 10; break;
+        case 11:
+            c.imageSmoothingEnabled = true;
+            c.imageSmoothingQuality = 'high';
+            c.drawImage(contexts[q[i + 2]].canvas, 0, 0, q[i + 3], q[i + 4]);
+            c.imageSmoothingEnabled = false;
+            i += 5;
+            break;
         case 12: {
             const n = q[i + 2];
             c.beginPath();
@@ -67,13 +74,6 @@ EM_JS(void, web_replay, (const double* queue, int count), {
             i += 3 + 2 * n;
             break;
         }
-        case 11:
-            c.imageSmoothingEnabled = true;
-            c.imageSmoothingQuality = 'high';
-            c.drawImage(contexts[q[i + 2]].canvas, 0, 0, q[i + 3], q[i + 4]);
-            c.imageSmoothingEnabled = false;
-            i += 5;
-            break;
         default: throw new Error('unknown canvas operation ' + q[i]);
         }
     }
