@@ -64,9 +64,17 @@ if [ "${BENCH_X11_RUNS:-3}" -gt 0 ]; then
         --runs "${BENCH_X11_RUNS:-3}" --shots "$build/bench-x11" ${BENCH_X11_ARGS:-}
 fi
 
-# The browser lesson: its folder's size, load time and drag cost in headless Chromium.
+# The browser lesson: its folder's size, load time, drag cost and dropped frames in headless
+# Chromium, beside a bare canvas page and JSXGraph (pinned by bench/web/package-lock.json).
 echo
 scripts/web-build.sh --tests >/dev/null
+if ! node -e '
+    const want = require("./bench/web/package-lock.json").packages;
+    const have = require("./bench/web/node_modules/.package-lock.json").packages;
+    for (const [k, v] of Object.entries(want))
+        if (k && (!have[k] || have[k].version !== v.version)) process.exit(1);' 2>/dev/null; then
+    (cd bench/web && npm ci --no-audit --no-fund --loglevel=error)
+fi
 node bench/web.mjs build-web/site --runs "${BENCH_RUNS:-10}"
 echo
 node bench/web_memo.mjs build-web/site --moves "$memo_moves"
