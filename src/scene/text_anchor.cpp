@@ -49,8 +49,8 @@ double textLeft(const lesson::Label& label, double drawnWidth)
 PlacedText placeText(const lesson::Label& label, double deviceScale)
 {
     const FaceMetrics& face = lessonFont();
-    const lesson::FontSpec spec = label.font ? *label.font : lesson::FontSpec{};
-    const double unit = double(spec.pixelSize()) / face.unitsPerEm;
+    const lesson::FontSpec font = label.font ? *label.font : lesson::FontSpec{};
+    const double unit = double(font.pixelSize()) / face.unitsPerEm;
     const auto snap = [&](double v) { return std::floor(v * deviceScale + 0.5) / deviceScale; };
 
     PlacedText t;
@@ -77,7 +77,7 @@ PlacedText placeText(const lesson::Label& label, double deviceScale)
     for (Piece& p : pieces) {
         const double x = t.left + snap(p.pen);
         if (p.glyph) {
-            const auto& ink = p.glyph->ink[spec.bold ? 1 : 0];
+            const auto& ink = p.glyph->ink[font.bold ? 1 : 0];
             if (ink[2] > ink[0]) {
                 const double l = x + ink[0] * unit, r = x + ink[2] * unit;
                 const double top = t.baseline - ink[3] * unit, bottom = t.baseline - ink[1] * unit;

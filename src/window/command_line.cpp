@@ -68,9 +68,9 @@ void dropUnusableScaleFactors()
     // A factor a screen, in screen order or as name=factor, separated by ';'; Qt skips empty ones.
     constexpr const char* screensName = "QT_SCREEN_SCALE_FACTORS";
     const QString screens = qEnvironmentVariable(screensName);
-    for (const QString& spec : screens.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& entry : screens.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         bool ok = false;
-        const double factor = spec.section(QLatin1Char('='), -1).toDouble(&ok);
+        const double factor = entry.section(QLatin1Char('='), -1).toDouble(&ok);
         if (!ok || !usable(global * factor)) {
             warnIgnoring(screensName, screens,
                          global == 1 ? QStringLiteral("each factor must be a number %1").arg(range)

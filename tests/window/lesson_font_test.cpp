@@ -49,12 +49,12 @@ class LessonFontTest : public QObject {
 private slots:
     void everyCaptionIsDrawnByTheLessonsFont()
     {
-        for (const auto& [text, spec] : lessonTexts()) {
+        for (const auto& [text, style] : lessonTexts()) {
             QVERIFY2(scene::missingGlyphs(text).empty(), text.c_str());
-            const QFont font = window::fontFor(spec);
+            const QFont font = window::fontFor(style);
             QCOMPARE(QFontInfo(font).family(), window::kLessonFamily);
             // The bold face is the font's own, not one the toolkit makes up.
-            QCOMPARE(QRawFont::fromFont(font).styleName(), spec.bold ? QStringLiteral("Bold") : QStringLiteral("Regular"));
+            QCOMPARE(QRawFont::fromFont(font).styleName(), style.bold ? QStringLiteral("Bold") : QStringLiteral("Regular"));
             const QFontMetrics metrics(font);
             for (const char32_t c : fromUtf8(text).toUcs4())
                 QVERIFY2(c == U' ' || metrics.inFontUcs4(c), text.c_str());
