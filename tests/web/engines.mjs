@@ -133,14 +133,16 @@ async function webkit() {
   // Its own folders for whatever the browser keeps, removed at the end.
   const home = mkdtempSync(join(tmpdir(), 'lesson-webkit-'));
   const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: home, XDG_CACHE_HOME: join(home, 'cache'),
-                XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, 'config'), NO_AT_BRIDGE: '1' };
+                XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, 'config'), NO_AT_BRIDGE: '1',
+                MESA_SHADER_CACHE_DISABLE: 'true' };
   delete env.WAYLAND_DISPLAY;
   let xvfb, server, driver;
   const close = async () => {
     try { await driver?.quit(); } catch { /* the browser may be gone already */ }
     await stop(server);
     await stop(xvfb);
-    rmSync(home, { recursive: true, force: true });
+    // The browser's helper processes may still be writing there for a moment after it quits.
+    rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   };
   try {
     let display;
