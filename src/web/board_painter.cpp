@@ -194,14 +194,17 @@ void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
             (have_[i] == kMiddle || (underStale && have_[i] == kUnder) || (overStale && have_[i] == kOver)))
             spriteOf(i, **label);
     if (underStale) {
-        underlay_.copyFrom(picture.context(), 0, 0, underlay_.width(), underlay_.height());
-        drawShapes(underlay_, kUnder);
+        Canvas2D& under = underlay_.canvas();
+        under.copyFrom(picture.context(), 0, 0, under.width(), under.height());
+        drawShapes(under, kUnder);
+        underlay_.show();
         ++underlayBuilds_;
         restackDebt_ = 0;
     }
     if (overStale) {
-        overlay_.clear();
-        drawShapes(overlay_, kOver);
+        overlay_.canvas().clear();
+        drawShapes(overlay_.canvas(), kOver);
+        overlay_.show();
         ++overlayBuilds_;
     }
     layersValid_ = true;

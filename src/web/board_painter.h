@@ -5,6 +5,7 @@
 #include "scene/paint_order.h"
 #include "scene/text_anchor.h"
 #include "sprite_atlas.h"
+#include "still_layer.h"
 #include "web_picture.h"
 
 #include <string>
@@ -23,9 +24,9 @@ struct PaintedLabel {
 // Paints the board canvas: the persistent picture, then every visible shape above it by the
 // desktop's rules (widths, round ends, opaque label boxes under the glyphs, stacking order).
 //
-// What keeps still from one frame to the next is kept on two more canvases: an underlay under
-// the board's, with the picture, and an overlay above it. A drag then paints only the shapes
-// that move, on the board's canvas, which is clear elsewhere.
+// What keeps still from one frame to the next is kept on two still layers: an underlay under
+// the board's canvas, with the picture, and an overlay above it. A drag then paints only the
+// shapes that move, on the board's canvas, which is clear elsewhere.
 class BoardPainter {
 public:
     // previous: the board as the last frame showed it, kept by the caller.
@@ -68,8 +69,8 @@ private:
     void forgetSprites();
 
     Canvas2D ctx_;
-    Canvas2D underlay_;
-    Canvas2D overlay_;
+    StillLayer underlay_;
+    StillLayer overlay_;
     std::vector<scene::ShapeRef> order_;         // the board's shapes, bottom to top
     std::vector<scene::ShapeRef> previousOrder_; // the last frame's, in the same order
     std::vector<Layer> have_;            // each shape's layer as drawn

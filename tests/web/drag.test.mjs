@@ -1,7 +1,8 @@
 // Segment DE shown and dragged by mouse and by touch, and the odd pointer orders a browser brings.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { boardDifference, colours, control, drag, keepBoard, labels, launch, near, onBoard, open, pixel, serve, settle } from './lib.mjs';
+import { boardDifference, colours, control, drag, hideNotice, keepBoard, labels, launch, near, onBoard, open, pixel, serve,
+         settle, shownDifference } from './lib.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -164,12 +165,13 @@ test('初期画面 and a right press on the board both return to the initial scr
 // levels, where a shape drawn in the wrong order differs by a hundred or more. On a large
 // screen at three device pixels a pixel the labels' sprites fill their atlas during the drag, and it begins afresh; held below
 // BC, a lifted copy's sides lie partly between the layers, so their corners are met by two canvases.
+// Where the board lies on whole device pixels, the screen must show what its layers hold.
 const longDrags = [
-  { scale: 1, width: 1036, height: 700, sweeps: [300, 560, 380, 500] },
-  { scale: 2, width: 1036, height: 700, sweeps: [300, 560, 380, 500] },
+  { scale: 1, width: 1036, height: 700, sweeps: [300, 560, 380, 500], shown: true },
+  { scale: 2, width: 1036, height: 700, sweeps: [300, 560, 380, 500], shown: true },
   { scale: 3, width: 1920, height: 1080, sweeps: [300, 560, 150, 630], fillsAtlas: true },
 ];
-for (const { scale, width, height, sweeps, fillsAtlas } of longDrags) {
+for (const { scale, width, height, sweeps, fillsAtlas, shown } of longDrags) {
   test(`a long drag of DE with everything shown ends as a whole repaint shows it, ${width}×${height}, device pixel ratio ${scale}`, async () => {
     const page = await open(browser, server.url, { scale, width, height });
     for (const id of ['segmentButton', 'wholeLengthsBox', 'partLengthsBox', 'constructFButton', 'constructGButton',
@@ -194,6 +196,11 @@ for (const { scale, width, height, sweeps, fillsAtlas } of longDrags) {
     if (fillsAtlas)
       assert.ok((await page.evaluate(() => window.lessonModule.paintStats())).atlasFills > 0, 'the atlas filled');
     await keepBoard(page, 'held');
+    if (shown) {
+      await hideNotice(page);
+      const difference = await shownDifference(page, 'held', (await page.screenshot()).toString('base64'));
+      assert.ok(difference.largest <= 4, `held, as shown: ${JSON.stringify(difference)}`);
+    }
     await repaintWhole(width + 1);
     await keepBoard(page, 'held, whole');
     const differenceHeld = await boardDifference(page, 'held', 'held, whole');

@@ -1,6 +1,7 @@
 // The lesson in three browser engines behind one small page interface, the one lib.mjs's probes
 // use: evaluate(fn, arg) in the page, click(selector), mouse.move(x, y, { steps }), mouse.down(),
-// mouse.up(), and errors() for what the page reported. Chromium runs under playwright-core,
+// mouse.up(), screenshot() for a PNG (base64) of the viewport, and errors() for what the page
+// reported. Chromium runs under playwright-core,
 // Firefox ESR under puppeteer-core over WebDriver BiDi, WebKitGTK's MiniBrowser under
 // WebKitWebDriver with selenium-webdriver on an Xvfb of its own.
 import puppeteer from 'puppeteer-core';
@@ -36,6 +37,7 @@ async function chromium() {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         click: (selector) => page.click(selector),
         mouse: page.mouse,
+        screenshot: async () => (await page.screenshot()).toString('base64'),
         errors: async () => page.errors,
         close: () => page.context().close(),
       };
@@ -63,6 +65,7 @@ async function firefox() {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         click: (selector) => page.click(selector),
         mouse: page.mouse,
+        screenshot: () => page.screenshot({ encoding: 'base64' }),
         errors: async () => errors,
         close: () => context.close(),
         // As when the window is taken to a screen of another density: Firefox alone changes it
@@ -204,6 +207,7 @@ async function webkit() {
           down: () => driver.actions({ async: true }).press(Button.LEFT).perform(),
           up: () => driver.actions({ async: true }).release(Button.LEFT).perform(),
         },
+        screenshot: () => driver.takeScreenshot(),
         // The driver hands over no console, so the page keeps what it reports from the first
         // frame on; a fault before that leaves no frame and fails the opening itself.
         errors: () => evaluate(() => window.lessonErrors),

@@ -3,7 +3,8 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { engines } from './engines.mjs';
-import { board, boardPixels, colours, controls, controlStates, drag, labels, near, onBoard, pixel, serve, settle, stage } from './lib.mjs';
+import { board, boardPixels, colours, controls, controlStates, drag, hideNotice, keepBoard, labels, near, onBoard, pixel, serve,
+         settle, shownDifference, stage } from './lib.mjs';
 
 const name = process.env.LESSON_ENGINE ?? 'chromium';
 let server, engine;
@@ -169,6 +170,27 @@ const cases = [
     assert.ok(red(await pixel(page, 350, 542)), 'red at 542');
     assert.ok(green(await pixel(page, 350, 442)), 'gone from 442');
     assert.deepEqual((await numbers(page)).red, ['8.1', '5.4']);
+  }],
+
+  ['the screen shows what the board\'s layers hold, in the middle of a long drag with everything shown', async (page) => {
+    for (const id of ['segmentButton', 'wholeLengthsBox', 'partLengthsBox', 'constructFButton', 'constructGButton',
+                      'hint1Button', 'hint2Button', 'hint3Button'])
+      await page.click(`#${id}`);
+    const [x, y] = await onBoard(page, 467, 442);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    for (let i = 1; i <= 60; ++i) { // a frame each
+      await page.mouse.move(x, y - 2 * i);
+      await settle(page);
+    }
+    // Long enough for the still shapes to be put on the layers under and over the moving ones.
+    const layered = await page.evaluate(() => window.lessonModule.paintStats().underlayBuilds);
+    assert.ok(layered >= 2, `underlays drawn: ${layered}`);
+    await hideNotice(page);
+    await keepBoard(page, 'held');
+    const shown = await shownDifference(page, 'held', await page.screenshot());
+    await page.mouse.up();
+    assert.ok(shown.largest <= 4, `as shown: ${JSON.stringify(shown)}`);
   }],
 
   ['長さ１ and 長さ２ show the lengths, painted in their colours, and a drag rewrites them', async (page) => {

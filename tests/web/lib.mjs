@@ -206,6 +206,27 @@ export const boardDifference = (page, a, b) => page.evaluate(([a, b]) => {
   return { largest, pixels, where };
 }, [a, b]);
 
+// How far the board as the screen shows it differs from a board kept by keepBoard: the page
+// composites what its canvases hold, and a layer the browser shows otherwise than it holds
+// shows here. viewport: a PNG (base64) of the page's viewport in device pixels, taken with the
+// page's notice hidden; hideNotice hides it. For a board placed on whole device pixels, as at
+// the designed stage size.
+export const hideNotice = (page) =>
+  page.evaluate(() => document.getElementById('notice')?.style.setProperty('visibility', 'hidden'));
+
+export async function shownDifference(page, name, viewport) {
+  await page.evaluate(async ([png, name]) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), { colorSpaceConversion: 'none' });
+    const board = document.getElementById('board'), r = board.getBoundingClientRect();
+    const t = Object.assign(document.createElement('canvas'), { width: board.width, height: board.height });
+    const c = t.getContext('2d');
+    c.drawImage(image, -Math.round(r.left * devicePixelRatio), -Math.round(r.top * devicePixelRatio));
+    window.keptBoards[`${name}, shown`] = c.getImageData(0, 0, t.width, t.height).data;
+  }, [viewport, name]);
+  return boardDifference(page, name, `${name}, shown`);
+}
+
 // Device pixels per lesson pixel on the board.
 export const boardScale = (page) => page.evaluate(() => document.getElementById('board').width / 813);
 

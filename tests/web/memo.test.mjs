@@ -67,7 +67,12 @@ const compare = (page, shown) => page.evaluate(async (shown) => {
   const c = t.getContext('2d');
   c.drawImage(image, 0, 0);
   const s = c.getImageData(0, 0, t.width, t.height).data;
-  const f = fresh.getContext('2d').getImageData(0, 0, t.width, t.height).data;
+  const copy = document.createElement('canvas');
+  copy.width = fresh.width;
+  copy.height = fresh.height;
+  const cc = copy.getContext('2d');
+  cc.drawImage(fresh, 0, 0);
+  const f = cc.getImageData(0, 0, t.width, t.height).data;
   const pure = (d, i) => [[0, 128, 0], [255, 0, 0], [0, 0, 255], [255, 255, 0], [255, 255, 255]]
     .some(([r, g, b]) => d[i] === r && d[i + 1] === g && d[i + 2] === b);
   const w = t.width, h = t.height;
