@@ -43,18 +43,23 @@ if (!existsSync(join(references, 'node_modules/jsxgraph'))) {
 }
 
 // size
-let raw = 0, gz = 0;
+const sizes = { all: [0, 0], fonts: [0, 0] };
 console.log('== size of the folder', site);
+const sizeLine = (name, raw, z, note = '') =>
+  console.log(`  ${name.padEnd(36)} ${fmt(raw / 1024, 1).padStart(7)} KiB   gzip ${fmt(z / 1024, 1).padStart(6)} KiB${note}`);
 for (const f of readdirSync(site).sort()) {
   const path = join(site, f);
   if (!statSync(path).isFile()) continue;
   const data = readFileSync(path);
   const z = gzipSync(data, { level: 9 }).length;
-  raw += data.length;
-  gz += z;
-  console.log(`  ${f.padEnd(22)} ${fmt(data.length / 1024, 1).padStart(7)} KiB   gzip ${fmt(z / 1024, 1).padStart(6)} KiB`);
+  for (const k of f.endsWith('.woff2') ? ['all', 'fonts'] : ['all']) {
+    sizes[k][0] += data.length;
+    sizes[k][1] += z;
+  }
+  sizeLine(f, data.length, z);
 }
-console.log(`  ${'all (no fonts)'.padEnd(22)} ${fmt(raw / 1024, 1).padStart(7)} KiB   gzip ${fmt(gz / 1024, 1).padStart(6)} KiB   (goals 300 and 120)`);
+sizeLine('all', ...sizes.all);
+sizeLine('all but the fonts', sizes.all[0] - sizes.fonts[0], sizes.all[1] - sizes.fonts[1], '   (goals 300 and 120)');
 
 // The lesson's folder at /, the reference pages at /bench/.
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
