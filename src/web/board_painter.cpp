@@ -111,6 +111,8 @@ bool BoardPainter::near(std::size_t k, std::size_t i) const
 // that whatever is drawn above the underlay lies above it in the order as well.
 void BoardPainter::restackUnder()
 {
+    if (pictureBetween_)
+        return; // the picture lies under every shape
     for (std::size_t i = 0; i < order_.size(); ++i) {
         if (have_[i] == kOver || !visible_[i] || moving_[i])
             continue;
@@ -147,7 +149,10 @@ void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
             }, order_[i]);
         footprintsKnown_ = true;
     }
-    bool underStale = !layersValid_ || pictureChanged, overStale = !layersValid_;
+    // While the memo is written the picture changes at every frame: it is then copied onto the
+    // board's canvas, under every shape, rather than into the underlay, shown anew each time.
+    bool underStale = !layersValid_ || pictureChanged != pictureBetween_, overStale = !layersValid_;
+    pictureBetween_ = pictureChanged;
     if (!layersValid_)
         std::fill(have_.begin(), have_.end(), kMiddle);
 
@@ -195,7 +200,10 @@ void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
             spriteOf(i, **label);
     if (underStale) {
         Canvas2D& under = underlay_.canvas();
-        under.copyFrom(picture.context(), 0, 0, under.width(), under.height());
+        if (pictureBetween_)
+            under.clear();
+        else
+            under.copyFrom(picture.context(), 0, 0, under.width(), under.height());
         drawShapes(under, kUnder);
         underlay_.show();
         ++underlayBuilds_;
@@ -209,7 +217,10 @@ void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
     }
     layersValid_ = true;
     // The board canvas lies between the two and holds only what neither does.
-    ctx_.clear();
+    if (pictureBetween_)
+        ctx_.copyFrom(picture.context(), 0, 0, ctx_.width(), ctx_.height());
+    else
+        ctx_.clear();
     drawShapes(ctx_, kMiddle);
     atlas_.endFrame();
 }

@@ -78,6 +78,7 @@ private:
     std::vector<char> visible_, moving_; // moving: changed since the last frame
     bool footprintsKnown_ = false;
     bool layersValid_ = false;
+    bool pictureBetween_ = false; // the picture is drawn between the layers, not in the underlay
     int restackDebt_ = 0; // still shapes drawn between the layers, summed over frames
     int underlayBuilds_ = 0, overlayBuilds_ = 0, shapesAbove_ = 0, atlasFills_ = 0;
     double scale_ = 1;

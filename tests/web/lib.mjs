@@ -174,21 +174,24 @@ export async function boardPixels(page, x, y, w, h) {
   }, [x, y, w, h]);
 }
 
-// The whole board as shown, kept in the page under a name, and how far two kept ones differ:
-// the largest difference of a colour channel, where it first is, and how many pixels differ.
-export async function keepBoard(page, name) {
-  await page.evaluate((name) => {
-    const board = document.getElementById('board');
-    const t = document.createElement('canvas');
-    t.width = board.width;
-    t.height = board.height;
-    const c = t.getContext('2d');
-    for (const layer of [document.querySelector('#stage canvas.underlay'), board,
-                         document.querySelector('#stage canvas.overlay')])
-      c.drawImage(layer, 0, 0);
-    (window.keptBoards ??= {})[name] = c.getImageData(0, 0, t.width, t.height).data;
-  }, name);
-}
+// The whole board as shown, composited from its layers in the page: kept there under a name,
+// or as a PNG to take to another page; and how far two kept ones differ: the largest difference
+// of a colour channel, where it first is, and how many pixels differ.
+const shownBoard = (page, how) => page.evaluate(([how]) => {
+  const board = document.getElementById('board');
+  const t = document.createElement('canvas');
+  t.width = board.width;
+  t.height = board.height;
+  const c = t.getContext('2d');
+  for (const layer of [document.querySelector('#stage canvas.underlay'), board,
+                       document.querySelector('#stage canvas.overlay')])
+    c.drawImage(layer, 0, 0);
+  if (how.png) return t.toDataURL('image/png');
+  (window.keptBoards ??= {})[how.name] = c.getImageData(0, 0, t.width, t.height).data;
+}, [how]);
+
+export const keepBoard = (page, name) => shownBoard(page, { name });
+export const boardPng = (page) => shownBoard(page, { png: true });
 
 export const boardDifference = (page, a, b) => page.evaluate(([a, b]) => {
   const x = window.keptBoards[a], y = window.keptBoards[b];

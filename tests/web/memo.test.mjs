@@ -4,7 +4,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { engines } from './engines.mjs';
-import { board, launch, open, serve, settle } from './lib.mjs';
+import { board, boardDifference, boardPng, keepBoard, launch, onBoard, open, serve, settle } from './lib.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -51,28 +51,21 @@ async function draw(page, memo) {
   await settle(page);
 }
 
-// The board's picture canvas as a PNG, to be compared in another page.
-const picture = (page) => page.evaluate(() => document.querySelector('#stage canvas.underlay').toDataURL('image/png'));
-
-// `shown` (a PNG) against this page's picture: pixels whose 3 × 3 neighbourhood is flat here
-// and that differ there, and how many pixels of neither the board's nor a pen's colour each has.
-const compare = (page, shown) => page.evaluate(async (shown) => {
-  const fresh = document.querySelector('#stage canvas.underlay');
-  const image = new Image();
-  image.src = shown;
-  await image.decode();
-  const t = document.createElement('canvas');
-  t.width = fresh.width;
-  t.height = fresh.height;
-  const c = t.getContext('2d');
-  c.drawImage(image, 0, 0);
-  const s = c.getImageData(0, 0, t.width, t.height).data;
-  const copy = document.createElement('canvas');
-  copy.width = fresh.width;
-  copy.height = fresh.height;
-  const cc = copy.getContext('2d');
-  cc.drawImage(fresh, 0, 0);
-  const f = cc.getImageData(0, 0, t.width, t.height).data;
+// `shown` against `fresh`, both the board as shown (PNG) at the same size: pixels whose 3 × 3
+// neighbourhood is flat in fresh and that differ in shown, and how many pixels of neither the
+// board's nor a pen's colour each has. Both boards hold the same figure over the memo.
+const compare = (page, shown, fresh) => page.evaluate(async ([shown, fresh]) => {
+  const pixels = async (png) => {
+    const image = new Image();
+    image.src = png;
+    await image.decode();
+    const t = Object.assign(document.createElement('canvas'), { width: image.naturalWidth, height: image.naturalHeight });
+    const c = t.getContext('2d');
+    c.drawImage(image, 0, 0);
+    return [t, c.getImageData(0, 0, t.width, t.height).data];
+  };
+  const [t, f] = await pixels(fresh);
+  const [, s] = await pixels(shown);
   const pure = (d, i) => [[0, 128, 0], [255, 0, 0], [0, 0, 255], [255, 255, 0], [255, 255, 255]]
     .some(([r, g, b]) => d[i] === r && d[i + 1] === g && d[i + 2] === b);
   const w = t.width, h = t.height;
@@ -92,7 +85,7 @@ const compare = (page, shown) => page.evaluate(async (shown) => {
       out.freshBlended += !pure(f, i);
     }
   return out;
-}, shown);
+}, [shown, fresh]);
 
 const memoStats = (page) => page.evaluate(() => window.lessonModule.memoStats());
 
@@ -107,12 +100,12 @@ test('a long memo grown to full screen matches one drawn there', async () => {
   await page.setViewportSize(projector);
   await page.waitForFunction(() => document.getElementById('board').width > 1200);
   await settle(page);
-  const grown = await picture(page);
+  const grown = await boardPng(page);
 
   const fresh = await open(browser, server.url, { ...projector, screen: projector });
   await fresh.click('#memoButton');
   await draw(fresh, memo);
-  const c = await compare(fresh, grown);
+  const c = await compare(fresh, grown, await boardPng(fresh));
   assert.equal(c.width, Math.round(board.width * 1080 / 700));
   // A picture enlarged from the page's first size changes a thousand of the flat pixels and
   // spreads its edges over twice the blended pixels.
@@ -120,6 +113,50 @@ test('a long memo grown to full screen matches one drawn there', async () => {
   assert.ok(c.blended <= 1.5 * c.freshBlended, `${c.blended} blended pixels against ${c.freshBlended}`);
   assert.deepEqual(page.errors, []);
   assert.deepEqual(fresh.errors, []);
+});
+
+// While the memo is written the picture is drawn on the board's canvas under the shapes, not on
+// the underlay; once the board keeps still again it goes back there. Either way the board must
+// look as a whole repaint of it does: the memo under every shape, every shape in its place.
+test('a memo written across the whole figure lies under every shape, and stays so in the drag after it', async () => {
+  const page = await open(browser, server.url);
+  for (const id of ['segmentButton', 'wholeLengthsBox', 'partLengthsBox', 'constructFButton', 'constructGButton',
+                    'hint1Button', 'hint2Button', 'hint3Button', 'memoButton', 'penOptions4'])
+    await page.click(`#${id}`);
+  const whole = async (name) => {
+    await keepBoard(page, name);
+    const { width, height } = page.viewportSize();
+    for (const w of [width + 1, width]) {
+      await page.setViewportSize({ width: w, height });
+      await settle(page);
+    }
+    await keepBoard(page, `${name}, whole`);
+    const d = await boardDifference(page, name, `${name}, whole`);
+    assert.ok(d.largest <= 4, `${name}: ${JSON.stringify(d)}`);
+  };
+  // A frame a move, long enough for the still shapes to move onto a layer meanwhile.
+  const [x0, y0] = await onBoard(page, 100, 150);
+  await page.mouse.move(x0, y0);
+  await page.mouse.down();
+  for (let i = 1; i <= 80; ++i) {
+    const [x, y] = await onBoard(page, 100 + 8 * i, 150 + 440 * Math.abs(Math.sin(i / 9)));
+    await page.mouse.move(x, y);
+    await settle(page);
+  }
+  await whole('written, held');
+  await page.mouse.up();
+  await page.click('#memoButton');
+  const [x, y] = await onBoard(page, 467, 442);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  for (let i = 1; i <= 40; ++i) {
+    const [, yi] = await onBoard(page, 467, 442 - 3 * i);
+    await page.mouse.move(x, yi);
+    await settle(page);
+  }
+  await whole('dragged after');
+  await page.mouse.up();
+  assert.deepEqual(page.errors, []);
 });
 
 test('the history keeps the same bytes however long the memo, within 16 MB', async () => {
