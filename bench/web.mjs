@@ -2,7 +2,8 @@
 //   size:   the folder's files, raw and gzipped
 //   load:   navigation to the first complete frame (the page's own 'lesson-first-frame' mark),
 //           a fresh browser context each run, no service worker
-//   task:   main-thread task time per move of a DE drag with everything shown, one move per
+//   task:   main-thread task time per move of a DE drag with everything shown (and of the same
+//           drag writing the memo over it), one move per
 //           display frame, the pointer sent through the DevTools Input domain: the Performance
 //           domain's TaskDuration (script, style, layout, paint, commit, canvas work), less the
 //           same round's loop of moves with nothing held. Beside it, in the same rounds, two
@@ -99,6 +100,15 @@ const kinds = {
         const [x0, y0] = await at(...from), [x1, y1] = await at(...to);
         await page.mouse.move(x0, y0); await page.mouse.down(); await page.mouse.move(x1, y1, { steps: 4 }); await page.mouse.up();
       }
+    },
+  },
+  // The same drag writing the memo, over the figure with everything shown.
+  'lesson, memo': {
+    url: `${origin}/index.html`,
+    ready: () => Number(document.getElementById('stage').dataset.frames) > 0,
+    async setUp(page, at) {
+      await kinds.lesson.setUp(page, at);
+      await page.click('#memoButton');
     },
   },
   bare: { url: `${origin}/bench/bare.html`, ready: () => document.body.dataset.ready === '1', async setUp() {} },
@@ -258,7 +268,7 @@ try {
   for (const ratio of [1, 2]) {
     const pages = [];
     for (const kind of Object.keys(kinds)) pages.push(await open(kind, ratio));
-    const lesson = pages[0], bare = pages[1];
+    const [lesson, , bare] = pages;
     const framesBefore = await lesson.page.evaluate(() => window.lessonModule.framesPainted());
     // Rounds interleaved: each page's drag less its idle loop of the same round, so that a slow
     // spell of the machine falls on both sides of the difference.
@@ -280,6 +290,8 @@ try {
     }
     const ratios = (kind) => nets.get('lesson').map((m, r) => m.task / nets.get(kind)[r].task);
     console.log(`  lesson / bare    ${fmt(median(ratios('bare')))}× (rounds ${spread(ratios('bare'))})   (goal ≤ 1.5)`);
+    const memoRatios = nets.get('lesson, memo').map((m, r) => m.task / nets.get('bare')[r].task);
+    console.log(`  lesson, memo / bare ${fmt(median(memoRatios))}× (rounds ${spread(memoRatios)})`);
     for (const kind of ['JSXGraph svg', 'JSXGraph canvas'])
       console.log(`  lesson / ${kind.padEnd(15)} ${fmt(median(ratios(kind)))}× (rounds ${spread(ratios(kind))})`);
 
