@@ -25,8 +25,9 @@ struct PaintedLabel {
 // desktop's rules (widths, round ends, opaque label boxes under the glyphs, stacking order).
 //
 // What keeps still from one frame to the next is kept on two still layers: an underlay under
-// the board's canvas, with the picture, and an overlay above it. A drag then paints only the
-// shapes that move, on the board's canvas, which is clear elsewhere.
+// the board's canvas, with the picture (but while the memo is written), and an overlay above
+// it. A drag then paints only the shapes that move, on the board's canvas, which is clear
+// elsewhere.
 class BoardPainter {
 public:
     // previous: the board as the last frame showed it, kept by the caller.

@@ -16,14 +16,13 @@ public:
 
     // Where the layer is drawn; what is drawn is seen at show().
     Canvas2D& canvas() { return drawn_; }
-    const Canvas2D& canvas() const { return drawn_; }
     void resize(int width, int height);
     // Shows what was drawn since the last call, which drew the whole layer afresh.
     void show();
 
 private:
     emscripten::val shown_;
-    bool asBitmap_;
+    emscripten::val renderer_ = emscripten::val::null(); // the shown canvas's, if it takes bitmaps
     Canvas2D drawn_;
 };
 

@@ -165,15 +165,19 @@ test('初期画面 and a right press on the board both return to the initial scr
 // levels, where a shape drawn in the wrong order differs by a hundred or more. On a large
 // screen at three device pixels a pixel the labels' sprites fill their atlas during the drag, and it begins afresh; held below
 // BC, a lifted copy's sides lie partly between the layers, so their corners are met by two canvases.
-// Where the board lies on whole device pixels, the screen must show what its layers hold.
+// Where the board lies on whole device pixels, the screen must show what its layers hold. A
+// browser without offscreen canvases keeps its still layers on canvases of their own.
 const longDrags = [
   { scale: 1, width: 1036, height: 700, sweeps: [300, 560, 380, 500], shown: true },
   { scale: 2, width: 1036, height: 700, sweeps: [300, 560, 380, 500], shown: true },
   { scale: 3, width: 1920, height: 1080, sweeps: [300, 560, 150, 630], fillsAtlas: true },
+  { scale: 2, width: 1036, height: 700, sweeps: [300, 560, 380, 500], shown: true, without: ['OffscreenCanvas'] },
 ];
-for (const { scale, width, height, sweeps, fillsAtlas, shown } of longDrags) {
-  test(`a long drag of DE with everything shown ends as a whole repaint shows it, ${width}×${height}, device pixel ratio ${scale}`, async () => {
-    const page = await open(browser, server.url, { scale, width, height });
+for (const { scale, width, height, sweeps, fillsAtlas, shown, without = [] } of longDrags) {
+  test(`a long drag of DE with everything shown ends as a whole repaint shows it, ${width}×${height}, device pixel ratio ${scale}${without.length ? `, without ${without}` : ''}`, async () => {
+    const page = await open(browser, server.url, { scale, width, height, without });
+    const drawnInPlace = await page.evaluate(() => document.querySelector('#stage canvas.underlay').getContext('2d') !== null);
+    assert.equal(drawnInPlace, without.includes('OffscreenCanvas'), 'the still layers drawn on their own canvases');
     for (const id of ['segmentButton', 'wholeLengthsBox', 'partLengthsBox', 'constructFButton', 'constructGButton',
                       'hint1Button', 'hint2Button', 'hint3Button'])
       await page.click(`#${id}`);

@@ -138,11 +138,14 @@ export function launchProfile(folder) {
 
 // Opens the lesson in a fresh context and waits for its first complete frame. Console errors
 // and page errors are collected in page.errors. The screen is the page's size unless given.
+// without: names of globals taken away before the page runs, as an older browser lacks them.
 export async function open(browser, url, { width = stage.width, height = stage.height, scale = 1, touch = false,
-                                          mobile = false, screen } = {}) {
+                                          mobile = false, screen, without = [] } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch,
                                              isMobile: mobile, ...(screen && { screen }) });
   const page = await context.newPage();
+  if (without.length)
+    await page.addInitScript((names) => { for (const name of names) delete window[name]; }, without);
   page.errors = [];
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
   page.on('pageerror', (e) => page.errors.push(String(e)));
