@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the browser lesson needs: Debian's Emscripten to build it, librsvg's converter
-# for its PNG icons, the font tools for its font and, with --tests, the
+# Installs what the browser lesson needs: Debian's Emscripten to build it, librsvg's converter,
+# pngquant and zopflipng for its PNG icons, the font tools for its font and, with --tests, the
 # three engines it is tried in and their drivers: Chromium (playwright-core), Firefox ESR
 # (puppeteer-core) and WebKitGTK's MiniBrowser with WebKitWebDriver on Xvfb (selenium-webdriver),
 # the Node packages pinned by tests/web/package-lock.json. Quick when all is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten cmake ninja-build python3 librsvg2-bin fonts-ipafont-gothic python3-fonttools python3-brotli)
+packages=(emscripten cmake ninja-build python3 librsvg2-bin pngquant zopfli fonts-ipafont-gothic python3-fonttools python3-brotli)
 # MiniBrowser comes with libwebkit2gtk-4.1-0, which webkit2gtk-driver pulls; without recommends
 # it lacks Mesa's software renderer. setpriv (util-linux) ties Xvfb's life to the test's.
 [ "${1:-}" = "--tests" ] && packages+=(chromium firefox-esr webkit2gtk-driver libgl1-mesa-dri xvfb util-linux)
