@@ -2,7 +2,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { boardDifference, colours, control, drag, hideNotice, keepBoard, labels, launch, near, onBoard, open, pixel, serve,
-         settle, shownDifference } from './lib.mjs';
+         settle, showEverything, shownDifference } from './lib.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -178,9 +178,7 @@ for (const { scale, width, height, sweeps, fillsAtlas, shown, without = [] } of 
     const page = await open(browser, server.url, { scale, width, height, without });
     const drawnInPlace = await page.evaluate(() => document.querySelector('#stage canvas.underlay').getContext('2d') !== null);
     assert.equal(drawnInPlace, without.includes('OffscreenCanvas'), 'the still layers drawn on their own canvases');
-    for (const id of ['segmentButton', 'wholeLengthsBox', 'partLengthsBox', 'constructFButton', 'constructGButton',
-                      'hint1Button', 'hint2Button', 'hint3Button'])
-      await page.click(`#${id}`);
+    await showEverything(page);
     await drag(page, [260, 520], [620, 300], 4);
     await drag(page, [150, 520], [560, 250], 4);
     const repaintWhole = async (w) => {

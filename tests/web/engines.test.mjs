@@ -4,7 +4,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { engines } from './engines.mjs';
 import { board, boardPixels, colours, controls, controlStates, drag, hideNotice, keepBoard, labels, near, onBoard, pixel, serve,
-         settle, shownDifference, stage } from './lib.mjs';
+         settle, showEverything, shownDifference, stage } from './lib.mjs';
 
 const name = process.env.LESSON_ENGINE ?? 'chromium';
 let server, engine;
@@ -173,9 +173,7 @@ const cases = [
   }],
 
   ['the screen shows what the board\'s layers hold, in the middle of a long drag with everything shown', async (page) => {
-    for (const id of ['segmentButton', 'wholeLengthsBox', 'partLengthsBox', 'constructFButton', 'constructGButton',
-                      'hint1Button', 'hint2Button', 'hint3Button'])
-      await page.click(`#${id}`);
+    await showEverything(page);
     const [x, y] = await onBoard(page, 467, 442);
     await page.mouse.move(x, y);
     await page.mouse.down();

@@ -233,6 +233,13 @@ export async function shownDifference(page, name, viewport) {
   return boardDifference(page, name, `${name}, shown`);
 }
 
+// Shows everything the figure has: DE, both lengths, F and G, the three hints.
+export async function showEverything(page) {
+  for (const id of ['segmentButton', 'wholeLengthsBox', 'partLengthsBox', 'constructFButton', 'constructGButton',
+                    'hint1Button', 'hint2Button', 'hint3Button'])
+    await page.click(`#${id}`);
+}
+
 // Device pixels per lesson pixel on the board.
 export const boardScale = (page) => page.evaluate(() => document.getElementById('board').width / 813);
 

@@ -4,7 +4,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { engines } from './engines.mjs';
-import { board, boardDifference, boardPng, keepBoard, launch, onBoard, open, serve, settle } from './lib.mjs';
+import { board, boardDifference, boardPng, keepBoard, launch, onBoard, open, serve, settle, showEverything } from './lib.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -120,9 +120,8 @@ test('a long memo grown to full screen matches one drawn there', async () => {
 // look as a whole repaint of it does: the memo under every shape, every shape in its place.
 test('a memo written across the whole figure lies under every shape, and stays so in the drag after it', async () => {
   const page = await open(browser, server.url);
-  for (const id of ['segmentButton', 'wholeLengthsBox', 'partLengthsBox', 'constructFButton', 'constructGButton',
-                    'hint1Button', 'hint2Button', 'hint3Button', 'memoButton', 'penOptions4'])
-    await page.click(`#${id}`);
+  await showEverything(page);
+  for (const id of ['memoButton', 'penOptions4']) await page.click(`#${id}`);
   const whole = async (name) => {
     await keepBoard(page, name);
     const { width, height } = page.viewportSize();
