@@ -1,5 +1,6 @@
 // A long memo against the board's new sizes: what a resize, F11 and a change of screen cost
-// with the memo still empty, and again after many pen-down moves, to the first complete frame.
+// with the memo still empty, and again after many pen-down moves, to the first complete frame,
+// and to the first with the memo crisp, where the picture is drawn coarse at first.
 //
 //   bench_memo_resize [--moves=300000] [--rounds=5] [--scale=S]
 //
@@ -24,6 +25,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QWindow>
 
 #include <algorithm>
@@ -44,11 +46,12 @@ double cpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// Counts the board's paints that cover all of it, and keeps the scale of the last.
+// Counts the board's paints that cover all of it, and keeps the scale of the last; and those
+// that find the picture crisp.
 class WholePaints final : public QObject {
 public:
-    explicit WholePaints(const window::BoardView& board) : board_(board) {}
-    long count = 0;
+    WholePaints(const window::BoardView& board, const window::ImagePicture& picture) : board_(board), picture_(picture) {}
+    long count = 0, crisp = 0;
     qreal scale = 0;
 
 protected:
@@ -57,6 +60,7 @@ protected:
         if (event->type() == QEvent::Paint &&
             QRegion(board_.rect()).subtracted(static_cast<QPaintEvent*>(event)->region()).isEmpty()) {
             ++count;
+            crisp += !picture_.coarse();
             scale = board_.scale();
         }
         return false;
@@ -64,10 +68,12 @@ protected:
 
 private:
     const window::BoardView& board_;
+    const window::ImagePicture& picture_;
 };
 
+// To the first whole frame; and, CPU only, to the first whole frame with the memo crisp.
 struct Cost {
-    double cpu, wall;
+    double cpu, wall, crispCpu;
 };
 
 double median(std::vector<double> v)
@@ -99,14 +105,17 @@ public:
         QCoreApplication::processEvents();
         longestTurn_ = std::max(longestTurn_, t.nsecsElapsed() / 1e6);
     }
-    bool turnUntil(const std::function<bool()>& done, double seconds = 20)
+    // pause: a millisecond's sleep between turns, not to count the spin as CPU time.
+    bool turnUntil(const std::function<bool()>& done, bool pause = false)
     {
         QElapsedTimer t;
         t.start();
         while (!done()) {
-            if (t.elapsed() > seconds * 1000)
+            if (t.elapsed() > 20'000)
                 return false;
             turn();
+            if (pause)
+                QThread::msleep(1);
         }
         return true;
     }
@@ -127,7 +136,14 @@ public:
             std::fprintf(stderr, "memo_resize: no whole frame at %dx%d\n", size.width(), size.height());
             std::exit(1);
         }
-        return {cpuMs() - cpu0, wall.nsecsElapsed() / 1e6};
+        const Cost first{cpuMs() - cpu0, wall.nsecsElapsed() / 1e6, 0};
+        // A coarse picture is refined a moment later: a whole paint after the first finds it crisp.
+        const long crisp = paints_.crisp;
+        if (form_.picture().coarse() && !turnUntil([&] { return paints_.crisp > crisp; }, true)) {
+            std::fprintf(stderr, "memo_resize: the memo stayed coarse at %dx%d\n", size.width(), size.height());
+            std::exit(1);
+        }
+        return {first.cpu, first.wall, cpuMs() - cpu0};
     }
 
     // Pen-down moves over the whole board in strokes of a few hundred, the pen changed between
@@ -178,9 +194,14 @@ private:
 
     window::LessonWindow form_;
     QWidget* board_ = form_.control("board");
-    WholePaints paints_{form_.board()};
+    WholePaints paints_{form_.board(), form_.picture()};
     double longestTurn_ = 0;
 };
+
+Cost mean(const Cost& a, const Cost& b)
+{
+    return {(a.cpu + b.cpu) / 2, (a.wall + b.wall) / 2, (a.crispCpu + b.crispCpu) / 2};
+}
 
 struct Action {
     const char* name;
@@ -195,13 +216,13 @@ std::vector<Action> actions(bool twoScreens)
                         const QSize designed(1036, 700), grown(1554, 1050);
                         const Cost there = b.toWholeFrame([&] { b.form().resize(grown); }, grown);
                         const Cost back = b.toWholeFrame([&] { b.form().resize(designed); }, designed);
-                        return Cost{(there.cpu + back.cpu) / 2, (there.wall + back.wall) / 2};
+                        return mean(there, back);
                     }});
     list.push_back({"F11 full screen and back", [](Bench& b) {
                         const QSize designed(1036, 700), screen = b.form().screen()->geometry().size();
                         const Cost there = b.toWholeFrame([&] { b.form().setFullScreen(true); }, screen);
                         const Cost back = b.toWholeFrame([&] { b.form().setFullScreen(false); }, designed);
-                        return Cost{(there.cpu + back.cpu) / 2, (there.wall + back.wall) / 2};
+                        return mean(there, back);
                     }});
     if (twoScreens)
         list.push_back({"full screen moved to the 4k screen and back", [](Bench& b) {
@@ -222,7 +243,7 @@ std::vector<Action> actions(bool twoScreens)
                             const Cost there = moveTo(screens[1]);
                             const Cost back = moveTo(screens[0]);
                             b.toWholeFrame([&] { b.form().setFullScreen(false); }, QSize(1036, 700));
-                            return Cost{(there.cpu + back.cpu) / 2, (there.wall + back.wall) / 2};
+                            return mean(there, back);
                         }});
     return list;
 }
@@ -231,13 +252,14 @@ std::vector<Cost> measure(Bench& b, const std::vector<Action>& list, int rounds)
 {
     std::vector<Cost> out;
     for (const Action& a : list) {
-        std::vector<double> cpu, wall;
+        std::vector<double> cpu, wall, crisp;
         for (int r = 0; r < rounds; ++r) {
             const Cost c = a.run(b);
             cpu.push_back(c.cpu);
             wall.push_back(c.wall);
+            crisp.push_back(c.crispCpu);
         }
-        out.push_back({median(cpu), median(wall)});
+        out.push_back({median(cpu), median(wall), median(crisp)});
     }
     return out;
 }
@@ -313,6 +335,11 @@ int main(int argc, char** argv)
         std::printf("%-46s %9.1f / %8.1f %9.1f / %8.1f %8.2fx %8.2fx  %s\n", list[i].name, start[i].cpu, start[i].wall,
                     after[i].cpu, after[i].wall, k, after[i].wall / start[i].wall, k <= 2 ? "met" : "NOT met");
     }
+    std::printf("%-46s %20s %20s %9s\n", "to the first whole frame with the memo crisp (CPU ms)", "empty memo",
+                "after the moves", "CPU");
+    for (std::size_t i = 0; i < list.size(); ++i)
+        std::printf("%-46s %20.1f %20.1f %8.2fx\n", list[i].name, start[i].crispCpu, after[i].crispCpu,
+                    after[i].crispCpu / start[i].crispCpu);
     const double worst = std::max({startTurn, drawTurn, afterTurn});
     std::printf("%-46s %9.1f ms (empty memo %.1f, drawing %.1f, after %.1f)  goal <= 100 ms: %s\n",
                 "longest turn of the event loop", worst, startTurn, drawTurn, afterTurn, worst <= 100 ? "met" : "NOT met");
