@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, onBoard, open, serve, settle } from '../web/lib.mjs';
+import { boardLayers, launch, onBoard, open, serve, settle } from '../web/lib.mjs';
 
 const { states } = JSON.parse(readFileSync(new URL('./states.json', import.meta.url), 'utf8'));
 // Every step from a fresh board, by state.
@@ -59,15 +59,14 @@ async function play(page, steps) {
 // Compares the board as shown with a PNG of the desktop's. Returns the size, the counts of
 // differing pixels and the browser's board as PNG; keeps what differencePicture needs.
 function compareInPage(page, desktopPng) {
-  return page.evaluate(async ([png, limit]) => {
+  return page.evaluate(async ([png, limit, layers]) => {
     const canvas = (w, h) => Object.assign(document.createElement('canvas'), { width: w, height: h });
     const board = document.getElementById('board');
     const w = board.width, h = board.height;
     const web = canvas(w, h);
     const webContext = web.getContext('2d');
-    for (const layer of [document.querySelector('#stage canvas.underlay'), board,
-                         document.querySelector('#stage canvas.overlay')])
-      webContext.drawImage(layer, 0, 0);
+    for (const layer of layers)
+      webContext.drawImage(document.querySelector(layer), 0, 0);
     const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
     const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
                                            { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
@@ -97,7 +96,7 @@ function compareInPage(page, desktopPng) {
     }
     window.editionsCompared = { desk, web, marks };
     return result;
-  }, [desktopPng, channelLimit]);
+  }, [desktopPng, channelLimit, boardLayers]);
 }
 
 // Desktop, browser and their differences side by side, as PNG.

@@ -159,39 +159,40 @@ export async function settle(page) {
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 }
 
-// The board as shown, device pixels [x, x + w) × [y, y + h) of its backing store: the
-// underlay canvas (picture and still shapes), the board canvas and the overlay. RGB triples.
+// The canvases the board is shown on, bottom to top: the underlay (picture and still shapes),
+// the board's own canvas and the overlay.
+export const boardLayers = ['#stage canvas.underlay', '#board', '#stage canvas.overlay'];
+
+// The board as shown, device pixels [x, x + w) × [y, y + h) of its backing store. RGB triples.
 export async function boardPixels(page, x, y, w, h) {
-  return page.evaluate(([x, y, w, h]) => {
+  return page.evaluate(([x, y, w, h, layers]) => {
     const t = document.createElement('canvas');
     t.width = w;
     t.height = h;
     const c = t.getContext('2d');
-    for (const layer of [document.querySelector('#stage canvas.underlay'), document.getElementById('board'),
-                         document.querySelector('#stage canvas.overlay')])
-      c.drawImage(layer, x, y, w, h, 0, 0, w, h);
+    for (const layer of layers)
+      c.drawImage(document.querySelector(layer), x, y, w, h, 0, 0, w, h);
     const d = c.getImageData(0, 0, w, h).data;
     const out = [];
     for (let i = 0; i < d.length; i += 4) out.push([d[i], d[i + 1], d[i + 2]]);
     return out;
-  }, [x, y, w, h]);
+  }, [x, y, w, h, boardLayers]);
 }
 
 // The whole board as shown, composited from its layers in the page: kept there under a name,
 // or as a PNG to take to another page; and how far two kept ones differ: the largest difference
 // of a colour channel, where it first is, and how many pixels differ.
-const shownBoard = (page, how) => page.evaluate(([how]) => {
+const shownBoard = (page, how) => page.evaluate(([how, layers]) => {
   const board = document.getElementById('board');
   const t = document.createElement('canvas');
   t.width = board.width;
   t.height = board.height;
   const c = t.getContext('2d');
-  for (const layer of [document.querySelector('#stage canvas.underlay'), board,
-                       document.querySelector('#stage canvas.overlay')])
-    c.drawImage(layer, 0, 0);
+  for (const layer of layers)
+    c.drawImage(document.querySelector(layer), 0, 0);
   if (how.png) return t.toDataURL('image/png');
   (window.keptBoards ??= {})[how.name] = c.getImageData(0, 0, t.width, t.height).data;
-}, [how]);
+}, [how, boardLayers]);
 
 export const keepBoard = (page, name) => shownBoard(page, { name });
 export const boardPng = (page) => shownBoard(page, { png: true });
