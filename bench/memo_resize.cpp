@@ -1,6 +1,5 @@
 // A long memo against the board's new sizes: what a resize, F11 and a change of screen cost
-// with the memo still empty, and again after many pen-down moves, to the first complete frame,
-// and to the first with the memo crisp, where the picture is drawn coarse at first.
+// with the memo still empty, and again after many pen-down moves, to the first complete frame.
 //
 //   bench_memo_resize [--moves=300000] [--rounds=5] [--scale=S]
 //
@@ -25,7 +24,6 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTemporaryFile>
-#include <QThread>
 #include <QWindow>
 
 #include <algorithm>
@@ -46,12 +44,11 @@ double cpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// Counts the board's paints that cover all of it, and keeps the scale of the last; and those
-// that find the picture crisp.
+// Counts the board's paints that cover all of it, and keeps the scale of the last.
 class WholePaints final : public QObject {
 public:
-    WholePaints(const window::BoardView& board, const window::ImagePicture& picture) : board_(board), picture_(picture) {}
-    long count = 0, crisp = 0;
+    explicit WholePaints(const window::BoardView& board) : board_(board) {}
+    long count = 0;
     qreal scale = 0;
 
 protected:
@@ -60,7 +57,6 @@ protected:
         if (event->type() == QEvent::Paint &&
             QRegion(board_.rect()).subtracted(static_cast<QPaintEvent*>(event)->region()).isEmpty()) {
             ++count;
-            crisp += !picture_.coarse();
             scale = board_.scale();
         }
         return false;
@@ -68,12 +64,10 @@ protected:
 
 private:
     const window::BoardView& board_;
-    const window::ImagePicture& picture_;
 };
 
-// To the first whole frame; and, CPU only, to the first whole frame with the memo crisp.
 struct Cost {
-    double cpu, wall, crispCpu;
+    double cpu, wall;
 };
 
 double median(std::vector<double> v)
@@ -105,8 +99,7 @@ public:
         QCoreApplication::processEvents();
         longestTurn_ = std::max(longestTurn_, t.nsecsElapsed() / 1e6);
     }
-    // pause: a millisecond's sleep between turns, not to count the spin as CPU time.
-    bool turnUntil(const std::function<bool()>& done, bool pause = false)
+    bool turnUntil(const std::function<bool()>& done)
     {
         QElapsedTimer t;
         t.start();
@@ -114,8 +107,6 @@ public:
             if (t.elapsed() > 20'000)
                 return false;
             turn();
-            if (pause)
-                QThread::msleep(1);
         }
         return true;
     }
@@ -136,14 +127,7 @@ public:
             std::fprintf(stderr, "memo_resize: no whole frame at %dx%d\n", size.width(), size.height());
             std::exit(1);
         }
-        const Cost first{cpuMs() - cpu0, wall.nsecsElapsed() / 1e6, 0};
-        // A coarse picture is refined a moment later: a whole paint after the first finds it crisp.
-        const long crisp = paints_.crisp;
-        if (form_.picture().coarse() && !turnUntil([&] { return paints_.crisp > crisp; }, true)) {
-            std::fprintf(stderr, "memo_resize: the memo stayed coarse at %dx%d\n", size.width(), size.height());
-            std::exit(1);
-        }
-        return {first.cpu, first.wall, cpuMs() - cpu0};
+        return {cpuMs() - cpu0, wall.nsecsElapsed() / 1e6};
     }
 
     // Pen-down moves over the whole board in strokes of a few hundred, the pen changed between
@@ -194,13 +178,13 @@ private:
 
     window::LessonWindow form_;
     QWidget* board_ = form_.control("board");
-    WholePaints paints_{form_.board(), form_.picture()};
+    WholePaints paints_{form_.board()};
     double longestTurn_ = 0;
 };
 
 Cost mean(const Cost& a, const Cost& b)
 {
-    return {(a.cpu + b.cpu) / 2, (a.wall + b.wall) / 2, (a.crispCpu + b.crispCpu) / 2};
+    return {(a.cpu + b.cpu) / 2, (a.wall + b.wall) / 2};
 }
 
 struct Action {
@@ -252,14 +236,13 @@ std::vector<Cost> measure(Bench& b, const std::vector<Action>& list, int rounds)
 {
     std::vector<Cost> out;
     for (const Action& a : list) {
-        std::vector<double> cpu, wall, crisp;
+        std::vector<double> cpu, wall;
         for (int r = 0; r < rounds; ++r) {
             const Cost c = a.run(b);
             cpu.push_back(c.cpu);
             wall.push_back(c.wall);
-            crisp.push_back(c.crispCpu);
         }
-        out.push_back({median(cpu), median(wall), median(crisp)});
+        out.push_back({median(cpu), median(wall)});
     }
     return out;
 }
@@ -335,11 +318,6 @@ int main(int argc, char** argv)
         std::printf("%-46s %9.1f / %8.1f %9.1f / %8.1f %8.2fx %8.2fx  %s\n", list[i].name, start[i].cpu, start[i].wall,
                     after[i].cpu, after[i].wall, k, after[i].wall / start[i].wall, k <= 2 ? "met" : "NOT met");
     }
-    std::printf("%-46s %20s %20s %9s\n", "to the first whole frame with the memo crisp (CPU ms)", "empty memo",
-                "after the moves", "CPU");
-    for (std::size_t i = 0; i < list.size(); ++i)
-        std::printf("%-46s %20.1f %20.1f %8.2fx\n", list[i].name, start[i].crispCpu, after[i].crispCpu,
-                    after[i].crispCpu / start[i].crispCpu);
     const double worst = std::max({startTurn, drawTurn, afterTurn});
     std::printf("%-46s %9.1f ms (empty memo %.1f, drawing %.1f, after %.1f)  goal <= 100 ms: %s\n",
                 "longest turn of the event loop", worst, startTurn, drawTurn, afterTurn, worst <= 100 ? "met" : "NOT met");

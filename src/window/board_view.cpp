@@ -44,13 +44,6 @@ BoardView::BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::functio
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &BoardView::flushFrame);
-    // A window dragged larger takes many sizes in a row: only the last is drawn crisp.
-    refineTimer_.setSingleShot(true);
-    refineTimer_.setInterval(100);
-    connect(&refineTimer_, &QTimer::timeout, this, [this] {
-        if (picture_.refine())
-            refresh();
-    });
 }
 
 qint64 BoardView::frameNanoseconds() const
@@ -156,12 +149,8 @@ void BoardView::paintEvent(QPaintEvent* event)
     // expose, or a move handled between the frame's update and its paint); what it does not
     // cover waits for the next frame.
     takeChanges();
-    // Drawn again, not resampled, when the scale or the screen's ratio changes: at first
-    // coarse, and crisp a moment later.
-    const qreal resolution = picture_.resolution();
+    // Drawn again, not resampled, when the scale or the screen's ratio changes.
     picture_.setResolution(scale_ * devicePixelRatioF());
-    if (picture_.coarse() && resolution != picture_.resolution())
-        refineTimer_.start();
     const bool cached = baked_ < order_.size();
     if (cached && (underlayStale_ || underlay_.devicePixelRatio() != picture_.image().devicePixelRatio()))
         renderUnderlay();

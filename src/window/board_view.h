@@ -83,7 +83,6 @@ private:
     QRegion owed_;          // taken, not yet handed to Qt's repaint
     bool dragged_ = false;  // a drag was going on when the changes were last taken
     QTimer frameTimer_;     // to the next frame, while something is pending
-    QTimer refineTimer_;    // to drawing a coarse picture crisp, once the size keeps still
     QElapsedTimer lastFlush_;
     BoardAccess access_;
 };

@@ -1,5 +1,6 @@
 #include "image_picture.h"
 
+#include "area_average.h"
 #include "qt_lesson.h"
 
 #include <QPainter>
@@ -32,39 +33,25 @@ void ImagePicture::setResolution(qreal resolution)
     if (!image_.isNull() && qFuzzyCompare(image_.devicePixelRatio(), resolution))
         return;
     largestShown_ = std::max(largestShown_, resolution);
-    drawAt(resolution, false);
-}
-
-bool ImagePicture::refine()
-{
-    if (!coarse_)
-        return false;
-    drawAt(resolution(), true);
-    return true;
-}
-
-void ImagePicture::drawAt(qreal resolution, bool crisp)
-{
-    coarse_ = false;
     const QSize pixels(int(std::ceil(size_.width() * resolution)), int(std::ceil(size_.height() * resolution)));
     if (!base_.isNull() && qFuzzyCompare(baseSize_.resolution, resolution) && base_.size() == pixels) {
         image_ = base_.copy();
     } else {
         image_ = QImage(pixels, QImage::Format_RGB32);
-        image_.fill(toQColor(back_));
-        if (!base_.isNull()) {
+        if (base_.isNull()) {
+            image_.fill(toQColor(back_));
+        } else {
             const QSizeF extent(baseSize_.widthAt(resolution), baseSize_.heightAt(resolution));
-            QPainter p(&image_);
-            if (resolution < baseSize_.resolution && crisp) {
-                // Area-averaged: the base at a higher resolution comes down crisp.
-                QImage scaled = base_.scaled(extent.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                scaled.setDevicePixelRatio(1);
-                p.drawImage(0, 0, scaled);
-            } else if (resolution < baseSize_.resolution) {
-                p.drawImage(QRectF(QPointF(0, 0), extent), base_, base_.rect());
-                coarse_ = true;
+            const QSize averaged = extent.toSize();
+            const bool below = resolution < baseSize_.resolution;
+            if (!below || averaged.width() < pixels.width() || averaged.height() < pixels.height())
+                image_.fill(toQColor(back_));
+            if (below) {
+                // The base at a higher resolution comes down crisp.
+                drawAreaAveraged(base_, image_, averaged);
             } else {
                 // Only past the budget's resolution; filtered, which costs a fraction of the above.
+                QPainter p(&image_);
                 p.setRenderHint(QPainter::SmoothPixmapTransform);
                 p.drawImage(QRectF(QPointF(0, 0), extent), base_, base_.rect());
             }
@@ -82,7 +69,6 @@ void ImagePicture::clear(lesson::Colour back)
     back_ = back;
     history_.clear();
     base_ = QImage();
-    coarse_ = false;
     image_.fill(toQColor(back));
     dirty_ = QRegion(QRect(QPoint(0, 0), size_));
 }

@@ -33,12 +33,7 @@ public:
     QSize boardSize() const { return size_; }
     qreal resolution() const { return image_.devicePixelRatio(); }
     // Draws everything again at image pixels per board pixel (bounded, see kMaxImageSide).
-    // Below the base's resolution the base is first taken pixel for pixel, at a fraction of
-    // the cost of averaging it: the picture is then coarse until refine().
     void setResolution(qreal resolution);
-    bool coarse() const { return coarse_; }
-    // Draws a coarse picture again crisp; whether it was coarse.
-    bool refine();
     // What changed since the last call, in board pixels.
     QRegion takeDirty();
 
@@ -55,14 +50,12 @@ public:
 
 private:
     qreal bounded(qreal resolution) const;
-    void drawAt(qreal resolution, bool crisp);
     static void draw(QPainter& p, const scene::MemoSegment& s);
     void drawIntoBase(const scene::MemoStroke& s);
 
     QSize size_;
     QImage image_;
     QRegion dirty_;
-    bool coarse_ = false;
     lesson::Colour back_{0, 0, 0};
     scene::MemoHistory history_; // since the last clear
     QImage base_;                // the segments older than the history's, once there are any

@@ -94,28 +94,6 @@ Comparison compare(const QImage& shown, const QImage& fresh)
     return c;
 }
 
-// Counts the board's paints that find the picture crisp at the board's resolution.
-class CrispPaints final : public QObject {
-public:
-    CrispPaints(window::BoardView& board, const window::ImagePicture& picture) : board_(board), picture_(picture)
-    {
-        board.installEventFilter(this);
-    }
-    long count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        count += event->type() == QEvent::Paint && !picture_.coarse() &&
-                 qFuzzyCompare(picture_.resolution(), board_.scale() * board_.devicePixelRatioF());
-        return false;
-    }
-
-private:
-    const window::BoardView& board_;
-    const window::ImagePicture& picture_;
-};
-
 } // namespace
 
 class MemoHistoryTest : public QObject {
@@ -128,14 +106,13 @@ private slots:
         QTest::addColumn<double>("largest"); // what the window says the board may be shown at
         QTest::addColumn<double>("drawnAt");
         QTest::addColumn<double>("shownAt");
-        QTest::addColumn<bool>("coarseFirst"); // the base taken down, coarse until refined
         const int recent = int(scene::MemoHistory::kRecent);
-        QTest::newRow("recent segments only, grown") << recent - 1 << 1.5 << 1.0 << 1.5 << false;
-        QTest::newRow("long memo, to full screen") << 6000 << 1.543 << 1.0 << 1.543 << false;
-        QTest::newRow("long memo, to 1.5 from a base at 1.543") << 6000 << 1.543 << 1.0 << 1.5 << true;
-        QTest::newRow("long memo, back to the designed size") << 6000 << 1.543 << 1.543 << 1.0 << true;
-        QTest::newRow("long memo, at ratio 2 to 2.5") << 6000 << 2.778 << 2.0 << 2.5 << true;
-        QTest::newRow("long memo, shrunk to half") << 6000 << 2.0 << 2.0 << 0.5 << true;
+        QTest::newRow("recent segments only, grown") << recent - 1 << 1.5 << 1.0 << 1.5;
+        QTest::newRow("long memo, to full screen") << 6000 << 1.543 << 1.0 << 1.543;
+        QTest::newRow("long memo, to 1.5 from a base at 1.543") << 6000 << 1.543 << 1.0 << 1.5;
+        QTest::newRow("long memo, back to the designed size") << 6000 << 1.543 << 1.543 << 1.0;
+        QTest::newRow("long memo, at ratio 2 to 2.5") << 6000 << 2.778 << 2.0 << 2.5;
+        QTest::newRow("long memo, shrunk to half") << 6000 << 2.0 << 2.0 << 0.5;
     }
 
     void newResolutionMatchesAFreshPicture()
@@ -144,7 +121,6 @@ private slots:
         QFETCH(double, largest);
         QFETCH(double, drawnAt);
         QFETCH(double, shownAt);
-        QFETCH(bool, coarseFirst);
         const std::vector<Segment> memo = scribble(segments);
         window::ImagePicture picture(kBoard, drawnAt);
         picture.setLargestResolution([largest] { return largest; });
@@ -157,15 +133,6 @@ private slots:
         drawAll(fresh, memo);
 
         QCOMPARE(picture.image().size(), fresh.image().size());
-        QCOMPARE(picture.coarse(), coarseFirst);
-        if (coarseFirst) {
-            const QImage coarse = picture.image();
-            QVERIFY(picture.refine());
-            QVERIFY(!picture.coarse());
-            QVERIFY(!picture.takeDirty().isEmpty());
-            QVERIFY(picture.image() != coarse);
-        }
-        QVERIFY(!picture.refine());
         const Comparison c = compare(picture.image(), fresh.image());
         // Where the fresh picture is flat, the same colour, and edges about as narrow. A picture
         // enlarged from a lower resolution, the blur this rules out, changes 0.6 % of the flat
@@ -215,8 +182,7 @@ private slots:
 
     // Through the window: a stroke in a window smaller than designed lands under the pointer,
     // and a long memo's base is made for the board at full screen, on a screen the window has
-    // not yet filled, so that F11 shows the old strokes crisp. Back from full screen the base
-    // is taken down coarse, and the board is painted again once it is drawn crisp.
+    // not yet filled, so that F11 shows the old strokes crisp.
     void longMemoThroughTheWindow()
     {
         fixture::Screen screen;
@@ -242,12 +208,6 @@ private slots:
         const fixture::Cut cut = fixture::cutAcross(full, screen.devicePixel(full, {150, 300}), 12, fixture::kRed);
         QVERIFY(cut.core >= 3);
         QVERIFY(cut.fringe <= 2);
-        QVERIFY(!screen.form.picture().coarse());
-
-        screen.form.setFullScreen(false);
-        QVERIFY(QTest::qWaitFor([&] { return qFuzzyCompare(screen.scale(), 0.6); }));
-        CrispPaints crisp(screen.form.board(), screen.form.picture());
-        QVERIFY(QTest::qWaitFor([&] { return crisp.count > 0; }));
     }
 };
 
