@@ -1,4 +1,5 @@
-// Segment DE shown and dragged by mouse and by touch, and the odd pointer orders a browser brings.
+// Segment DE's lengths, its drag by touch, and the odd pointer orders a browser brings; the
+// mouse drag itself is in the engines' table (engines.test.mjs), Chromium among them.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { boardDifference, colours, control, drag, hideNotice, keepBoard, labels, launch, near, onBoard, open, pixel, serve,
@@ -23,28 +24,6 @@ async function showDE(page, { lengths = true } = {}) {
   if (lengths) await page.click('#wholeLengthsBox');
   await settle(page);
 }
-
-test('ＤＥ shows DE red at height 442 and a mouse drag of 100 pixels moves it to 542 with its numbers', async () => {
-  const page = await open(browser, server.url);
-  await showDE(page);
-  assert.ok(red(await pixel(page, 350, 442)));
-  assert.ok(green(await pixel(page, 350, 542)));
-  assert.deepEqual(await redNumbers(page), ['6', '4']);
-
-  const [x, y] = await onBoard(page, 467, 442);
-  await page.mouse.move(x, y);
-  await page.mouse.down();
-  await page.mouse.move(x, y + 50, { steps: 5 });
-  await settle(page);
-  assert.ok(near(await pixel(page, 350, 492), colours.magenta), 'magenta while held');
-  await page.mouse.move(x + 30, y + 100, { steps: 5 }); // sideways movement is ignored
-  await page.mouse.up();
-  await settle(page);
-  assert.ok(red(await pixel(page, 350, 542)), 'red again at 542');
-  assert.ok(green(await pixel(page, 350, 442)), 'gone from 442');
-  assert.deepEqual(await redNumbers(page), ['8.1', '5.4']);
-  assert.deepEqual(page.errors, []);
-});
 
 async function touch(cdp, type, points) {
   await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
