@@ -289,7 +289,11 @@ try {
                   `script ${fmt(median(script), 3)} ms (${spread(script, 3)})`);
     }
     const ratios = (kind) => nets.get('lesson').map((m, r) => m.task / nets.get(kind)[r].task);
-    console.log(`  lesson / bare    ${fmt(median(ratios('bare')))}× (rounds ${spread(ratios('bare'))})   (goal ≤ 1.5)`);
+    const tasks = (kind) => nets.get(kind).map((m) => m.task);
+    // A round whose bare drag comes out at or below its idle loop makes the rounds' ratios noise.
+    const noise = tasks('bare').some((t) => t <= 0) ? '; a bare round at or below its idle loop: noise' : '';
+    console.log(`  lesson / bare    ${fmt(median(ratios('bare')))}× (rounds ${spread(ratios('bare'))}; ` +
+                `of the medians ${fmt(median(tasks('lesson')) / median(tasks('bare')))}×${noise})   (goal ≤ 1.5)`);
     const memoRatios = nets.get('lesson, memo').map((m, r) => m.task / nets.get('bare')[r].task);
     console.log(`  lesson, memo / bare ${fmt(median(memoRatios))}× (rounds ${spread(memoRatios)})`);
     for (const kind of ['JSXGraph svg', 'JSXGraph canvas'])
