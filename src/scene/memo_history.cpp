@@ -10,26 +10,37 @@ void MemoHistory::add(const MemoSegment& segment, const std::function<void(const
     ring_[(first_ + count_++) % kRecent] = segment;
     if (count_ < kRecent)
         return;
-    auto flush = [&] {
-        if (!stroke_.points.empty())
-            handOver(stroke_);
-        stroke_.points.clear();
-    };
-    for (std::size_t i = 0; i < kHandedOver; ++i) {
-        const MemoSegment& s = ring_[(first_ + i) % kRecent];
-        const bool continues = !stroke_.points.empty() && s.colour == stroke_.colour && s.width == stroke_.width &&
-                               s.x1 == stroke_.points.end()[-2] && s.y1 == stroke_.points.end()[-1];
-        if (!continues) {
-            flush();
-            stroke_.colour = s.colour;
-            stroke_.width = s.width;
-            stroke_.points.insert(stroke_.points.end(), {s.x1, s.y1});
-        }
-        stroke_.points.insert(stroke_.points.end(), {s.x2, s.y2});
-    }
-    flush();
+    join(kHandedOver, stroke_, handOver);
     first_ = (first_ + kHandedOver) % kRecent;
     count_ -= kHandedOver;
+}
+
+void MemoHistory::forEachStroke(const std::function<void(const MemoStroke&)>& f) const
+{
+    MemoStroke stroke;
+    join(count_, stroke, f);
+}
+
+void MemoHistory::join(std::size_t count, MemoStroke& into, const std::function<void(const MemoStroke&)>& f) const
+{
+    auto flush = [&] {
+        if (!into.points.empty())
+            f(into);
+        into.points.clear();
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const MemoSegment& s = ring_[(first_ + i) % kRecent];
+        const bool continues = !into.points.empty() && s.colour == into.colour && s.width == into.width &&
+                               s.x1 == into.points.end()[-2] && s.y1 == into.points.end()[-1];
+        if (!continues) {
+            flush();
+            into.colour = s.colour;
+            into.width = s.width;
+            into.points.insert(into.points.end(), {s.x1, s.y1});
+        }
+        into.points.insert(into.points.end(), {s.x2, s.y2});
+    }
+    flush();
 }
 
 void MemoHistory::clear()

@@ -59,13 +59,9 @@ public:
     void add(const MemoSegment& segment, const std::function<void(const MemoStroke&)>& handOver);
     void clear();
     std::size_t size() const { return count_; }
-    // Calls f(segment) for each recent segment, oldest first.
-    template <class F>
-    void forEach(F&& f) const
-    {
-        for (std::size_t i = 0; i < count_; ++i)
-            f(ring_[(first_ + i) % kRecent]);
-    }
+    // Calls f(stroke) for the recent segments, oldest first, joined into strokes as they are
+    // when handed over.
+    void forEachStroke(const std::function<void(const MemoStroke&)>& f) const;
 
     // The base for a board of boardWidth × boardHeight pixels that may be shown at up to
     // `largest` device pixels per board pixel, as far as the budget allows.
@@ -74,6 +70,9 @@ public:
     static constexpr std::size_t recentBytes() { return sizeof(ring_); }
 
 private:
+    // Joins the count segments from the oldest on into strokes, each given to f in `into`.
+    void join(std::size_t count, MemoStroke& into, const std::function<void(const MemoStroke&)>& f) const;
+
     std::array<MemoSegment, kRecent> ring_{};
     std::size_t first_ = 0, count_ = 0;
     MemoStroke stroke_; // the one being handed over

@@ -16,6 +16,14 @@ Canvas2D newCanvas(int width, int height)
     return Canvas2D(canvas);
 }
 
+void setPen(Canvas2D& ctx, double scale, lesson::Colour colour, int width)
+{
+    ctx.setTransform(scale);
+    ctx.strokeStyle(colour);
+    ctx.lineWidth(width);
+    ctx.roundCaps(true);
+}
+
 } // namespace
 
 WebPicture::WebPicture(int width, int height)
@@ -41,14 +49,10 @@ void WebPicture::clear(lesson::Colour back)
     fill(ctx_);
 }
 
-void WebPicture::draw(const scene::MemoSegment& s)
+void WebPicture::stroke(Canvas2D& ctx, double scale, const scene::MemoStroke& s)
 {
-    ctx_.setTransform(scale_);
-    ctx_.strokeStyle(s.colour);
-    ctx_.lineWidth(s.width);
-    ctx_.roundCaps(true);
-    ctx_.line(s.x1, s.y1, s.x2, s.y2);
-    changed_ = true;
+    setPen(ctx, scale, s.colour, s.width);
+    ctx.polyline(s.points.data(), s.size());
 }
 
 void WebPicture::drawIntoBase(const scene::MemoStroke& s)
@@ -60,18 +64,15 @@ void WebPicture::drawIntoBase(const scene::MemoStroke& s)
         fill(baseCtx_);
         hasBase_ = true;
     }
-    baseCtx_.setTransform(base_.resolution);
-    baseCtx_.strokeStyle(s.colour);
-    baseCtx_.lineWidth(s.width);
-    baseCtx_.roundCaps(true);
-    baseCtx_.polyline(s.points.data(), s.size());
+    stroke(baseCtx_, base_.resolution, s);
 }
 
 void WebPicture::line(float x1, float y1, float x2, float y2, lesson::Colour colour, int width)
 {
-    const scene::MemoSegment s{x1, y1, x2, y2, colour, width};
-    history_.add(s, [this](const scene::MemoStroke& stroke) { drawIntoBase(stroke); });
-    draw(s);
+    history_.add({x1, y1, x2, y2, colour, width}, [this](const scene::MemoStroke& s) { drawIntoBase(s); });
+    setPen(ctx_, scale_, colour, width);
+    ctx_.line(x1, y1, x2, y2);
+    changed_ = true;
 }
 
 void WebPicture::resize(int deviceWidth, int deviceHeight, double scale)
@@ -84,7 +85,7 @@ void WebPicture::resize(int deviceWidth, int deviceHeight, double scale)
     fill(ctx_);
     if (hasBase_)
         ctx_.drawScaled(baseCtx_, base_.widthAt(scale), base_.heightAt(scale));
-    history_.forEach([this](const scene::MemoSegment& s) { draw(s); });
+    history_.forEachStroke([this](const scene::MemoStroke& s) { stroke(ctx_, scale_, s); });
 }
 
 double WebPicture::historyBytes() const

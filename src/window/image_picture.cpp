@@ -60,7 +60,7 @@ void ImagePicture::setResolution(qreal resolution)
     image_.setDevicePixelRatio(resolution);
     QPainter p(&image_);
     paintInBoardPixels(p, image_);
-    history_.forEach([&p](const scene::MemoSegment& s) { draw(p, s); });
+    history_.forEachStroke([this, &p](const scene::MemoStroke& s) { draw(p, s); });
     dirty_ = QRegion(QRect(QPoint(0, 0), size_));
 }
 
@@ -73,11 +73,23 @@ void ImagePicture::clear(lesson::Colour back)
     dirty_ = QRegion(QRect(QPoint(0, 0), size_));
 }
 
-void ImagePicture::draw(QPainter& p, const scene::MemoSegment& s)
+namespace {
+
+void setPen(QPainter& p, lesson::Colour colour, int width)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(toQColor(s.colour), s.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
+    p.setPen(QPen(toQColor(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+} // namespace
+
+void ImagePicture::draw(QPainter& p, const scene::MemoStroke& s)
+{
+    setPen(p, s.colour, s.width);
+    points_.clear();
+    for (std::size_t i = 0; i < s.points.size(); i += 2)
+        points_.append(QPointF(s.points[i], s.points[i + 1]));
+    p.drawPolyline(points_.constData(), int(points_.size()));
 }
 
 void ImagePicture::drawIntoBase(const scene::MemoStroke& s)
@@ -91,21 +103,16 @@ void ImagePicture::drawIntoBase(const scene::MemoStroke& s)
     }
     QPainter p(&base_);
     paintInBoardPixels(p, base_);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(toQColor(s.colour), s.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    points_.clear();
-    for (std::size_t i = 0; i < s.points.size(); i += 2)
-        points_.append(QPointF(s.points[i], s.points[i + 1]));
-    p.drawPolyline(points_.constData(), int(points_.size()));
+    draw(p, s);
 }
 
 void ImagePicture::line(float x1, float y1, float x2, float y2, lesson::Colour colour, int width)
 {
-    const scene::MemoSegment s{x1, y1, x2, y2, colour, width};
-    history_.add(s, [this](const scene::MemoStroke& stroke) { drawIntoBase(stroke); });
+    history_.add({x1, y1, x2, y2, colour, width}, [this](const scene::MemoStroke& stroke) { drawIntoBase(stroke); });
     QPainter p(&image_);
     paintInBoardPixels(p, image_);
-    draw(p, s);
+    setPen(p, colour, width);
+    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 
     const int reach = width / 2 + 2;
     const QRect box = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized().toAlignedRect();

@@ -50,7 +50,7 @@ public:
 
 private:
     qreal bounded(qreal resolution) const;
-    static void draw(QPainter& p, const scene::MemoSegment& s);
+    void draw(QPainter& p, const scene::MemoStroke& s);
     void drawIntoBase(const scene::MemoStroke& s);
 
     QSize size_;
@@ -60,7 +60,7 @@ private:
     scene::MemoHistory history_; // since the last clear
     QImage base_;                // the segments older than the history's, once there are any
     scene::BaseSize baseSize_{};
-    QList<QPointF> points_; // scratch of drawIntoBase
+    QList<QPointF> points_; // scratch of draw
     qreal largestShown_ = 0;
     std::function<qreal()> largest_;
 };

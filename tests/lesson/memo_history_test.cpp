@@ -21,11 +21,17 @@ MemoSegment segment(int i, lesson::Colour colour = {255, 0, 0}, int width = 3)
     return {float(i), float(2 * i), float(i + 1), float(2 * i + 2), colour, width};
 }
 
-std::vector<float> recentStarts(const MemoHistory& h)
+// The x of each point of the recent strokes, one stroke after another, and how many strokes.
+std::pair<std::vector<float>, int> recentXs(const MemoHistory& h)
 {
     std::vector<float> out;
-    h.forEach([&](const MemoSegment& s) { out.push_back(s.x1); });
-    return out;
+    int strokes = 0;
+    h.forEachStroke([&](const scene::MemoStroke& s) {
+        ++strokes;
+        for (std::size_t i = 0; i < s.points.size(); i += 2)
+            out.push_back(s.points[i]);
+    });
+    return {out, strokes};
 }
 
 TEST(MemoHistory, KeepsTheLatestAndHandsOverEachOlderOneOnceInOrder)
@@ -55,15 +61,18 @@ TEST(MemoHistory, KeepsTheLatestAndHandsOverEachOlderOneOnceInOrder)
             EXPECT_EQ(handedOver[at + 1], float(2 * (first + p)));
         }
     }
-    const std::vector<float> starts = recentStarts(h);
-    for (std::size_t i = 0; i < starts.size(); ++i)
-        EXPECT_EQ(starts[i], float(gone + int(i)));
+    // The rest, one stroke on from there.
+    const auto [xs, recentStrokes] = recentXs(h);
+    EXPECT_EQ(recentStrokes, 1);
+    ASSERT_EQ(xs.size(), h.size() + 1);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        EXPECT_EQ(xs[i], float(gone + int(i)));
 }
 
-// A stroke ends where the pen changes and where a segment starts elsewhere than the last ended.
-TEST(MemoHistory, HandsOverOneStrokePerPenAndPlace)
+// A stroke ends where the pen changes and where a segment starts elsewhere than the last ended,
+// both in the strokes handed over and in the recent ones drawn again.
+TEST(MemoHistory, JoinsOneStrokePerPenAndPlace)
 {
-    MemoHistory h;
     std::vector<MemoSegment> segments;
     for (int i = 0; i < 10; ++i)
         segments.push_back(segment(i));
@@ -73,13 +82,26 @@ TEST(MemoHistory, HandsOverOneStrokePerPenAndPlace)
         segments.push_back(segment(i, {255, 0, 0}, 6));
     for (int i = 32; i < 42; ++i) // its colour too
         segments.push_back(segment(i, {0, 128, 0}, 6));
+    const std::vector<std::pair<std::size_t, int>> expected{{11, 3}, {11, 3}, {3, 6}, {11, 6}}; // points, width
+    auto note = [](std::vector<std::pair<std::size_t, int>>& into) {
+        return [&into](const scene::MemoStroke& s) { into.push_back({s.size(), s.width}); };
+    };
+
+    MemoHistory recent;
+    for (const MemoSegment& s : segments)
+        recent.add(s, [](const scene::MemoStroke&) { FAIL() << "handed over too soon"; });
+    std::vector<std::pair<std::size_t, int>> drawnAgain;
+    recent.forEachStroke(note(drawnAgain));
+    EXPECT_EQ(drawnAgain, expected);
+
+    MemoHistory old;
     while (segments.size() < MemoHistory::kRecent)
         segments.push_back(segment(int(segments.size()) + 100));
-    std::vector<std::pair<std::size_t, int>> strokes; // points, width
+    std::vector<std::pair<std::size_t, int>> handedOver;
     for (const MemoSegment& s : segments)
-        h.add(s, [&](const scene::MemoStroke& stroke) { strokes.push_back({stroke.size(), stroke.width}); });
-    const std::vector<std::pair<std::size_t, int>> expected{{11, 3}, {11, 3}, {3, 6}, {11, 6}};
-    EXPECT_EQ(std::vector(strokes.begin(), strokes.begin() + 4), expected);
+        old.add(s, note(handedOver));
+    ASSERT_GE(handedOver.size(), expected.size());
+    EXPECT_EQ(std::vector(handedOver.begin(), handedOver.begin() + 4), expected);
 }
 
 TEST(MemoHistory, ClearedStartsAfresh)
@@ -92,7 +114,7 @@ TEST(MemoHistory, ClearedStartsAfresh)
     EXPECT_EQ(h.size(), 0u);
     h.add(segment(7), [&](const scene::MemoStroke&) { ++handedOver; });
     EXPECT_EQ(handedOver, 0);
-    EXPECT_EQ(recentStarts(h), std::vector<float>{7});
+    EXPECT_EQ(recentXs(h), (std::pair<std::vector<float>, int>{{7, 8}, 1}));
 }
 
 struct Base {
