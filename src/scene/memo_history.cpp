@@ -7,6 +7,8 @@ namespace scene {
 
 void MemoHistory::add(const MemoSegment& segment, const std::function<void(const MemoStroke&)>& handOver)
 {
+    if (drawsNothing(segment))
+        return;
     ring_[(first_ + count_++) % kRecent] = segment;
     if (count_ < kRecent)
         return;

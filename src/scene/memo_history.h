@@ -22,6 +22,14 @@ struct MemoSegment {
     friend bool operator==(const MemoSegment&, const MemoSegment&) = default;
 };
 
+// A segment of no length, a move to the very point of the last (a pen held still while its
+// pressure changes), draws nothing in either edition: Qt strokes nothing there, nor do Chromium
+// and WebKit, where Firefox would put a round cap's dot.
+constexpr bool drawsNothing(const MemoSegment& s)
+{
+    return s.x1 == s.x2 && s.y1 == s.y2;
+}
+
 // Segments in one pen, each starting where the one before ended: one polyline, which the
 // painters stroke in a fraction of the time of its segments one by one.
 struct MemoStroke {
@@ -54,8 +62,8 @@ public:
     static constexpr std::size_t kBudgetBytes = 16'000'000;
     static constexpr std::size_t kBaseBytesPerPixel = 4;
 
-    // Keeps the segment; once kRecent are kept, hands the oldest kHandedOver to f as strokes,
-    // oldest first, and forgets them.
+    // Keeps the segment, unless it draws nothing; once kRecent are kept, hands the oldest
+    // kHandedOver to f as strokes, oldest first, and forgets them.
     void add(const MemoSegment& segment, const std::function<void(const MemoStroke&)>& handOver);
     void clear();
     std::size_t size() const { return count_; }

@@ -69,7 +69,10 @@ void WebPicture::drawIntoBase(const scene::MemoStroke& s)
 
 void WebPicture::line(float x1, float y1, float x2, float y2, lesson::Colour colour, int width)
 {
-    history_.add({x1, y1, x2, y2, colour, width}, [this](const scene::MemoStroke& s) { drawIntoBase(s); });
+    const scene::MemoSegment segment{x1, y1, x2, y2, colour, width};
+    history_.add(segment, [this](const scene::MemoStroke& s) { drawIntoBase(s); });
+    if (scene::drawsNothing(segment))
+        return;
     setPen(ctx_, scale_, colour, width);
     ctx_.line(x1, y1, x2, y2);
     changed_ = true;

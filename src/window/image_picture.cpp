@@ -108,7 +108,10 @@ void ImagePicture::drawIntoBase(const scene::MemoStroke& s)
 
 void ImagePicture::line(float x1, float y1, float x2, float y2, lesson::Colour colour, int width)
 {
-    history_.add({x1, y1, x2, y2, colour, width}, [this](const scene::MemoStroke& stroke) { drawIntoBase(stroke); });
+    const scene::MemoSegment segment{x1, y1, x2, y2, colour, width};
+    history_.add(segment, [this](const scene::MemoStroke& stroke) { drawIntoBase(stroke); });
+    if (scene::drawsNothing(segment))
+        return;
     QPainter p(&image_);
     paintInBoardPixels(p, image_);
     setPen(p, colour, width);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -70,18 +71,28 @@ TEST(MemoHistory, KeepsTheLatestAndHandsOverEachOlderOneOnceInOrder)
 }
 
 // A stroke ends where the pen changes and where a segment starts elsewhere than the last ended,
-// both in the strokes handed over and in the recent ones drawn again.
+// both in the strokes handed over and in the recent ones drawn again; a segment of no length,
+// which draws nothing, is not kept: it adds no point and makes no stroke of its own.
 TEST(MemoHistory, JoinsOneStrokePerPenAndPlace)
 {
+    const MemoSegment still{5, 10, 5, 10, {255, 0, 0}, 3}; // where segment(4) ends
+    const MemoSegment tap{50, 50, 50, 50, {255, 0, 0}, 3};
     std::vector<MemoSegment> segments;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         segments.push_back(segment(i));
+        if (i == 4)
+            segments.insert(segments.end(), 2, still);
+    }
+    segments.push_back(tap);
     for (int i = 20; i < 30; ++i) // a jump
         segments.push_back(segment(i));
     for (int i = 30; i < 32; ++i) // the pen's width changes
         segments.push_back(segment(i, {255, 0, 0}, 6));
-    for (int i = 32; i < 42; ++i) // its colour too
+    for (int i = 32; i < 42; ++i) // its colour too, up to the first hand-over's end
         segments.push_back(segment(i, {0, 128, 0}, 6));
+    const auto kept = [&] { return std::size_t(std::count_if(segments.begin(), segments.end(),
+                                                            [](const MemoSegment& s) { return !scene::drawsNothing(s); })); };
+    ASSERT_EQ(kept(), MemoHistory::kHandedOver);
     const std::vector<std::pair<std::size_t, int>> expected{{11, 3}, {11, 3}, {3, 6}, {11, 6}}; // points, width
     auto note = [](std::vector<std::pair<std::size_t, int>>& into) {
         return [&into](const scene::MemoStroke& s) { into.push_back({s.size(), s.width}); };
@@ -95,7 +106,7 @@ TEST(MemoHistory, JoinsOneStrokePerPenAndPlace)
     EXPECT_EQ(drawnAgain, expected);
 
     MemoHistory old;
-    while (segments.size() < MemoHistory::kRecent)
+    while (kept() < MemoHistory::kRecent)
         segments.push_back(segment(int(segments.size()) + 100));
     std::vector<std::pair<std::size_t, int>> handedOver;
     for (const MemoSegment& s : segments)

@@ -208,7 +208,7 @@ const cases = [
     assert.deepEqual(await numbers(page), { red: ['8.1', '5.4'], white: ['9', '6'], blue: ['0.9', '0.6'] });
   }],
 
-  ['a memo stroke leaves the pen colour on the board, thin red and thick blue', async (page) => {
+  ['a memo stroke leaves the pen colour on the board, thin red and thick blue, and a still pen nothing', async (page) => {
     const band = async (y, half, colour) =>
       (await boardPixels(page, 120, y - half, 160, 2 * half + 1)).filter((p) => near(p, colour)).length;
     assert.equal(await band(100, 6, colours.red), 0);
@@ -221,6 +221,24 @@ const cases = [
     await drag(page, [100, 200], [300, 200]);
     const thick = await band(200, 8, colours.blue);
     assert.ok(thick > thin, `thick blue stroke: ${thick} pixels against ${thin}`);
+
+    // A pointer held still, as a pen whose pressure changes, sends moves to the very point it
+    // went down at: nothing shows there, as on the desktop.
+    const [x, y] = await onBoard(page, 200, 150);
+    await page.evaluate(() => document.getElementById('board').addEventListener('pointerdown', (e) => {
+      window.stillPointer = { id: e.pointerId, type: e.pointerType, x: e.clientX, y: e.clientY };
+    }, { once: true }));
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.evaluate(() => {
+      const { id, type, x, y } = window.stillPointer;
+      for (const pressure of [0.4, 0.6, 0.8])
+        document.getElementById('board').dispatchEvent(new PointerEvent('pointermove', {
+          pointerId: id, pointerType: type, isPrimary: true, button: -1, buttons: 1, pressure, clientX: x, clientY: y, bubbles: true }));
+    });
+    await page.mouse.up();
+    await settle(page);
+    assert.equal((await boardPixels(page, 190, 140, 21, 21)).filter((p) => !green(p)).length, 0, 'a still pen leaves no dot');
   }],
 
   ['the length numbers keep off the sides and the letter Ｄ off DE, at the start and after drags', async (page, t) => {
