@@ -1,5 +1,6 @@
-// The two editions' boards, pixel by pixel: each state of states.json played in headless Chromium
-// at the designed size and by the desktop's board renderer (run beside it), then compared.
+// The two editions' boards, pixel by pixel: each state of states.json played in the browser engine
+// LESSON_ENGINE names (chromium, firefox or webkit; see ../web/engines.mjs) at the designed size
+// and by the desktop's board renderer (run beside it), then compared.
 // A pixel differs when a colour channel differs by more than a quarter of its range, so that
 // antialiasing alone does not count. Away from the letters and numbers, where both editions
 // draw the same lines, marks and strokes, next to nothing may differ.
@@ -8,7 +9,8 @@ import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { boardLayers, launch, onBoard, open, serve, settle } from '../web/lib.mjs';
+import { engines } from '../web/engines.mjs';
+import { boardLayers, onBoard, serve, settle, stage } from '../web/lib.mjs';
 
 const { states } = JSON.parse(readFileSync(new URL('./states.json', import.meta.url), 'utf8'));
 // Every step from a fresh board, by state.
@@ -17,13 +19,16 @@ for (const { name, after, steps } of states) {
   assert.ok(!after || played.has(after), `${name} comes after ${after}, an earlier state`);
   played.set(name, [...(played.get(after) ?? []), ...steps]);
 }
+const engineName = process.env.LESSON_ENGINE ?? 'chromium';
 const renderer = process.env.LESSON_DESKTOP_BOARDS;
 const boards = process.env.LESSON_EDITION_BOARDS;
 const channelLimit = 64;
 const sharePercentLimit = 0.2;
-const outsideTextLimit = 10; // pixels
+// Pixels away from the letters and numbers. WebKit's antialiasing differs on a pixel or two where
+// lines meet (the braces' bends among them): 28 pixels at most over these states.
+const outsideTextLimit = engineName === 'webkit' ? 40 : 10;
 
-let server, browser, desktop, pages;
+let server, engine, desktop;
 before(async () => {
   assert.ok(renderer && boards, 'LESSON_DESKTOP_BOARDS and LESSON_EDITION_BOARDS name the renderer and its folder');
   rmSync(boards, { recursive: true, force: true }); // no picture left from an earlier run
@@ -31,15 +36,9 @@ before(async () => {
   desktop = new Promise((done) => execFile(renderer, { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } },
     (error, stdout, stderr) => done({ error, output: stdout + stderr })));
   server = await serve();
-  browser = await launch();
-  // Every state in a page of its own at once; each test takes its page when its turn comes.
-  pages = new Map([...played].map(([name, steps]) => {
-    const page = open(browser, server.url).then(async (page) => { await play(page, steps); return page; });
-    page.catch(() => {}); // its test reports it
-    return [name, page];
-  }));
+  engine = await engines[engineName]();
 });
-after(async () => { await browser?.close(); await server?.close(); });
+after(async () => { await engine?.close(); await server?.close(); });
 
 async function play(page, steps) {
   for (const step of steps) {
@@ -111,11 +110,12 @@ const differencePicture = (page) => page.evaluate(() => {
 });
 
 for (const { name } of states) {
-  test(`${name}: the browser's board matches the desktop's`, async (t) => {
+  test(`${engineName}: ${name}: the browser's board matches the desktop's`, async (t) => {
     const rendered = await desktop;
     assert.equal(rendered.error, null, `the desktop renderer failed:\n${rendered.output}`);
-    const page = await pages.get(name);
-    assert.deepEqual(page.errors, []);
+    const page = await engine.open(server.url, stage);
+    await play(page, played.get(name));
+    assert.deepEqual(await page.errors(), []);
     const desktopPng = readFileSync(join(boards, `${name}.desktop.png`)).toString('base64');
     const r = await compareInPage(page, desktopPng);
     writeFileSync(join(boards, `${name}.browser.png`), Buffer.from(r.browserPng, 'base64'));
@@ -129,7 +129,7 @@ for (const { name } of states) {
       writeFileSync(file, Buffer.from(await differencePicture(page), 'base64'));
       t.diagnostic(`${name}: desktop, browser and their differences in ${file}`);
     }
-    await page.context().close();
+    await page.close();
     assert.ok(share <= sharePercentLimit, `${name}: ${share.toFixed(3)} % of the board differs, more than ${sharePercentLimit} %`);
     assert.ok(r.differOutsideText <= outsideTextLimit,
               `${name}: ${r.differOutsideText} pixels differ away from the letters and numbers, more than ${outsideTextLimit}`);
