@@ -1,6 +1,7 @@
 // The two editions' boards, pixel by pixel: each state of states.json played in the browser engine
 // LESSON_ENGINE names (chromium, firefox or webkit; see ../web/engines.mjs) at the designed size
-// and by the desktop's board renderer (run beside it), then compared.
+// and by the desktop's board renderer (run beside it), then compared, at device pixel ratio 1 and
+// at 2 (a HiDPI screen, an iPad) where the engine's driver opens a page so.
 // A pixel differs when a colour channel differs by more than a quarter of its range, so that
 // antialiasing alone does not count. Away from the letters and numbers, where both editions
 // draw the same lines, marks and strokes, next to nothing may differ.
@@ -24,17 +25,24 @@ const renderer = process.env.LESSON_DESKTOP_BOARDS;
 const boards = process.env.LESSON_EDITION_BOARDS;
 const channelLimit = 64;
 const sharePercentLimit = 0.2;
-// Pixels away from the letters and numbers. WebKit's antialiasing differs on a pixel or two where
-// lines meet (the braces' bends among them): 28 pixels at most over these states.
+// Pixels away from the letters and numbers at ratio 1, as many per board pixel at 2. WebKit's
+// antialiasing differs on a pixel or two where lines meet (the braces' bends among them): 28
+// pixels at most over these states.
 const outsideTextLimit = engineName === 'webkit' ? 40 : 10;
+const ratios = [1, 2];
+const folder = (ratio) => join(boards, `${ratio}x`);
 
-let server, engine, desktop;
+let server, engine;
+const desktop = new Map(); // by ratio
 before(async () => {
   assert.ok(renderer && boards, 'LESSON_DESKTOP_BOARDS and LESSON_EDITION_BOARDS name the renderer and its folder');
   rmSync(boards, { recursive: true, force: true }); // no picture left from an earlier run
-  mkdirSync(boards, { recursive: true });
-  desktop = new Promise((done) => execFile(renderer, { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } },
-    (error, stdout, stderr) => done({ error, output: stdout + stderr })));
+  for (const ratio of ratios) {
+    mkdirSync(folder(ratio), { recursive: true });
+    const env = { ...process.env, QT_QPA_PLATFORM: 'offscreen', QT_SCALE_FACTOR: String(ratio), LESSON_EDITION_BOARDS: folder(ratio) };
+    desktop.set(ratio, new Promise((done) => execFile(renderer, { env },
+      (error, stdout, stderr) => done({ error, output: stdout + stderr }))));
+  }
   server = await serve();
   engine = await engines[engineName]();
 });
@@ -81,9 +89,10 @@ function compareInPage(page, desktopPng) {
     const marks = new ImageData(w, h);
     // Where the letters and numbers are, with room for either edition's glyphs to stray.
     const inText = new Uint8Array(w * h);
+    const k = w / 813; // device pixels per board pixel
     for (const l of window.lessonModule.paintedLabels())
-      for (let y = Math.max(0, Math.floor(l.top) - 4); y < Math.min(h, Math.ceil(l.top + l.height) + 4); ++y)
-        inText.fill(1, y * w + Math.max(0, Math.floor(l.left) - 4), y * w + Math.min(w, Math.ceil(l.left + l.width) + 4));
+      for (let y = Math.max(0, Math.floor(k * (l.top - 4))); y < Math.min(h, Math.ceil(k * (l.top + l.height + 4))); ++y)
+        inText.fill(1, y * w + Math.max(0, Math.floor(k * (l.left - 4))), y * w + Math.min(w, Math.ceil(k * (l.left + l.width + 4))));
     const ink = (d, i) => Math.abs(d[i]) + Math.abs(d[i + 1] - 128) + Math.abs(d[i + 2]); // off the board green
     for (let i = 0; i < a.length; i += 4) {
       const differs = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2])) > limit;
@@ -109,29 +118,35 @@ const differencePicture = (page) => page.evaluate(() => {
   return picture.toDataURL('image/png').split(',')[1];
 });
 
-for (const { name } of states) {
-  test(`${engineName}: ${name}: the browser's board matches the desktop's`, async (t) => {
-    const rendered = await desktop;
-    assert.equal(rendered.error, null, `the desktop renderer failed:\n${rendered.output}`);
-    const page = await engine.open(server.url, stage);
-    await play(page, played.get(name));
-    assert.deepEqual(await page.errors(), []);
-    const desktopPng = readFileSync(join(boards, `${name}.desktop.png`)).toString('base64');
-    const r = await compareInPage(page, desktopPng);
-    writeFileSync(join(boards, `${name}.browser.png`), Buffer.from(r.browserPng, 'base64'));
-    assert.deepEqual([r.desktopWidth, r.desktopHeight], [r.width, r.height], 'the two boards have one size');
-    const total = r.width * r.height;
-    const share = (100 * r.differ) / total;
-    t.diagnostic(`${name}: ${share.toFixed(3)} % of the board differs (${r.differ} of ${total} pixels, ` +
-                 `${r.differOutsideText} of them away from the letters and numbers)`);
-    if (share > sharePercentLimit || r.differOutsideText > outsideTextLimit) {
-      const file = join(boards, `${name}.difference.png`);
-      writeFileSync(file, Buffer.from(await differencePicture(page), 'base64'));
-      t.diagnostic(`${name}: desktop, browser and their differences in ${file}`);
-    }
-    await page.close();
-    assert.ok(share <= sharePercentLimit, `${name}: ${share.toFixed(3)} % of the board differs, more than ${sharePercentLimit} %`);
-    assert.ok(r.differOutsideText <= outsideTextLimit,
-              `${name}: ${r.differOutsideText} pixels differ away from the letters and numbers, more than ${outsideTextLimit}`);
-  });
-}
+for (const ratio of ratios)
+  for (const { name } of states) {
+    test(`${engineName}: ${name} at ratio ${ratio}: the browser's board matches the desktop's`, async (t) => {
+      if (ratio !== 1 && !engine.scales) {
+        t.skip(`${engineName}'s driver opens pages at ratio 1 only`);
+        return;
+      }
+      const rendered = await desktop.get(ratio);
+      assert.equal(rendered.error, null, `the desktop renderer failed:\n${rendered.output}`);
+      const page = await engine.open(server.url, { ...stage, scale: ratio });
+      await play(page, played.get(name));
+      assert.deepEqual(await page.errors(), []);
+      const desktopPng = readFileSync(join(folder(ratio), `${name}.desktop.png`)).toString('base64');
+      const r = await compareInPage(page, desktopPng);
+      writeFileSync(join(folder(ratio), `${name}.browser.png`), Buffer.from(r.browserPng, 'base64'));
+      assert.deepEqual([r.desktopWidth, r.desktopHeight], [r.width, r.height], 'the two boards have one size');
+      const total = r.width * r.height;
+      const share = (100 * r.differ) / total;
+      const limit = outsideTextLimit * ratio * ratio;
+      t.diagnostic(`${name}: ${share.toFixed(3)} % of the board differs (${r.differ} of ${total} pixels, ` +
+                   `${r.differOutsideText} of them away from the letters and numbers)`);
+      if (share > sharePercentLimit || r.differOutsideText > limit) {
+        const file = join(folder(ratio), `${name}.difference.png`);
+        writeFileSync(file, Buffer.from(await differencePicture(page), 'base64'));
+        t.diagnostic(`${name}: desktop, browser and their differences in ${file}`);
+      }
+      await page.close();
+      assert.ok(share <= sharePercentLimit, `${name}: ${share.toFixed(3)} % of the board differs, more than ${sharePercentLimit} %`);
+      assert.ok(r.differOutsideText <= limit,
+                `${name}: ${r.differOutsideText} pixels differ away from the letters and numbers, more than ${limit}`);
+    });
+  }

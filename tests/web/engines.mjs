@@ -1,7 +1,8 @@
 // The lesson in three browser engines behind one small page interface, the one lib.mjs's probes
 // use: evaluate(fn, arg) in the page, click(selector), mouse.move(x, y, { steps }), mouse.down(),
 // mouse.up(), screenshot() for a PNG (base64) of the viewport, and errors() for what the page
-// reported. Chromium runs under playwright-core,
+// reported. An engine whose `scales` is set opens a page at another device pixel ratio too
+// (open's `scale`). Chromium runs under playwright-core,
 // Firefox ESR under puppeteer-core over WebDriver BiDi, WebKitGTK's MiniBrowser under
 // WebKitWebDriver with selenium-webdriver on an Xvfb of its own.
 import puppeteer from 'puppeteer-core';
@@ -31,8 +32,9 @@ async function chromium() {
   const browser = await launchChromium();
   return {
     version: `chromium/${browser.version()}`,
-    async open(url, { width, height }) {
-      const page = await openChromium(browser, url, { width, height });
+    scales: true,
+    async open(url, { width, height, scale = 1 }) {
+      const page = await openChromium(browser, url, { width, height, scale });
       return {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         click: (selector) => page.click(selector),
@@ -53,13 +55,14 @@ async function firefox() {
   });
   return {
     version: await browser.version(),
-    async open(url, { width, height }) {
+    scales: true,
+    async open(url, { width, height, scale = 1 }) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       const errors = [];
       page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
       page.on('pageerror', (e) => errors.push(String(e)));
-      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      await page.setViewport({ width, height, deviceScaleFactor: scale });
       await page.goto(url);
       const driven = {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
