@@ -1,7 +1,7 @@
 // The two editions' boards, pixel by pixel: each state of states.json played in the browser engine
 // LESSON_ENGINE names (chromium, firefox or webkit; see ../web/engines.mjs) at the designed size
 // and by the desktop's board renderer (run beside it), then compared, at device pixel ratio 1 and
-// at 2 (a HiDPI screen, an iPad) where the engine's driver opens a page so.
+// at 2 (a HiDPI screen, an iPad).
 // A pixel differs when a colour channel differs by more than a quarter of its range, so that
 // antialiasing alone does not count. Away from the letters and numbers, where both editions
 // draw the same lines, marks and strokes, next to nothing may differ.
@@ -27,13 +27,17 @@ const channelLimit = 64;
 const sharePercentLimit = 0.2;
 // Pixels away from the letters and numbers at ratio 1, as many per board pixel at 2. WebKit's
 // antialiasing differs on a pixel or two where lines meet (the braces' bends among them): 28
-// pixels at most over these states.
+// pixels at most over these states at ratio 1, 68 at 2.
 const outsideTextLimit = engineName === 'webkit' ? 40 : 10;
 const ratios = [1, 2];
 const folder = (ratio) => join(boards, `${ratio}x`);
 
-let server, engine;
-const desktop = new Map(); // by ratio
+let server;
+const desktop = new Map(), engineAt = new Map(); // by ratio; an engine started when first wanted
+const engine = (ratio) => {
+  if (!engineAt.has(ratio)) engineAt.set(ratio, engines[engineName]({ scale: ratio }));
+  return engineAt.get(ratio);
+};
 before(async () => {
   assert.ok(renderer && boards, 'LESSON_DESKTOP_BOARDS and LESSON_EDITION_BOARDS name the renderer and its folder');
   rmSync(boards, { recursive: true, force: true }); // no picture left from an earlier run
@@ -44,9 +48,11 @@ before(async () => {
       (error, stdout, stderr) => done({ error, output: stdout + stderr }))));
   }
   server = await serve();
-  engine = await engines[engineName]();
 });
-after(async () => { await engine?.close(); await server?.close(); });
+after(async () => {
+  for (const started of engineAt.values()) await (await started).close();
+  await server?.close();
+});
 
 async function play(page, steps) {
   for (const step of steps) {
@@ -121,13 +127,9 @@ const differencePicture = (page) => page.evaluate(() => {
 for (const ratio of ratios)
   for (const { name } of states) {
     test(`${engineName}: ${name} at ratio ${ratio}: the browser's board matches the desktop's`, async (t) => {
-      if (ratio !== 1 && !engine.scales) {
-        t.skip(`${engineName}'s driver opens pages at ratio 1 only`);
-        return;
-      }
       const rendered = await desktop.get(ratio);
       assert.equal(rendered.error, null, `the desktop renderer failed:\n${rendered.output}`);
-      const page = await engine.open(server.url, { ...stage, scale: ratio });
+      const page = await (await engine(ratio)).open(server.url, stage);
       await play(page, played.get(name));
       assert.deepEqual(await page.errors(), []);
       const desktopPng = readFileSync(join(folder(ratio), `${name}.desktop.png`)).toString('base64');

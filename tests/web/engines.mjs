@@ -1,8 +1,8 @@
 // The lesson in three browser engines behind one small page interface, the one lib.mjs's probes
 // use: evaluate(fn, arg) in the page, click(selector), mouse.move(x, y, { steps }), mouse.down(),
 // mouse.up(), screenshot() for a PNG (base64) of the viewport, and errors() for what the page
-// reported. An engine whose `scales` is set opens a page at another device pixel ratio too
-// (open's `scale`). Chromium runs under playwright-core,
+// reported. Each engine opens its pages at the device pixel ratio its `scale` gives (1 unless
+// told). Chromium runs under playwright-core,
 // Firefox ESR under puppeteer-core over WebDriver BiDi, WebKitGTK's MiniBrowser under
 // WebKitWebDriver with selenium-webdriver on an Xvfb of its own.
 import puppeteer from 'puppeteer-core';
@@ -28,12 +28,11 @@ async function until(what, check) {
 const firstFrame = (page) =>
   until('the first frame', () => page.evaluate(() => Number(document.getElementById('stage')?.dataset.frames) > 0));
 
-async function chromium() {
+async function chromium({ scale = 1 } = {}) {
   const browser = await launchChromium();
   return {
     version: `chromium/${browser.version()}`,
-    scales: true,
-    async open(url, { width, height, scale = 1 }) {
+    async open(url, { width, height }) {
       const page = await openChromium(browser, url, { width, height, scale });
       return {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
@@ -48,15 +47,14 @@ async function chromium() {
   };
 }
 
-async function firefox() {
+async function firefox({ scale = 1 } = {}) {
   const browser = await puppeteer.launch({
     browser: 'firefox', protocol: 'webDriverBiDi', headless: true,
     executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
   });
   return {
     version: await browser.version(),
-    scales: true,
-    async open(url, { width, height, scale = 1 }) {
+    async open(url, { width, height }) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       const errors = [];
@@ -134,13 +132,14 @@ function miniBrowser() {
   throw new Error('no MiniBrowser: scripts/install-web-deps.sh --tests installs it, or set MINIBROWSER');
 }
 
-async function webkit() {
+// GTK draws the whole browser at the scale, as on a HiDPI screen.
+async function webkit({ scale = 1 } = {}) {
   const { Builder, By, Button, Origin } = selenium;
   // Its own folders for whatever the browser keeps, removed at the end.
   const home = mkdtempSync(join(tmpdir(), 'lesson-webkit-'));
   const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: home, XDG_CACHE_HOME: join(home, 'cache'),
                 XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, 'config'), NO_AT_BRIDGE: '1',
-                MESA_SHADER_CACHE_DISABLE: 'true' };
+                MESA_SHADER_CACHE_DISABLE: 'true', GDK_SCALE: String(scale) };
   delete env.WAYLAND_DISPLAY;
   let xvfb, server, driver;
   const close = async () => {
