@@ -235,7 +235,6 @@ void WebLesson::layOut()
     const double fit = std::max(0.05, std::min(width / lesson::layout::clientWidth, height / lesson::layout::clientHeight));
     // The browser's zoom enlarges the content past the window, which then scrolls.
     const double s = fit * std::max(1.0, zoom_.factor(ratio));
-    scale_ = s;
     document()["documentElement"]["style"].set("overflow", std::string(s > fit ? "auto" : ""));
     const double stageLeft = std::max(0.0, std::floor((width - lesson::layout::clientWidth * s) / 2));
     const double stageTop = std::max(0.0, std::floor((height - lesson::layout::clientHeight * s) / 2));
@@ -268,17 +267,20 @@ void WebLesson::layOut()
         }
         if (c.kind == Kind::Board) {
             setStyle(b.element, "borderWidth", px(kBoardBorder * s));
-            const double cssWidth = boardWidth() * s, cssHeight = boardHeight() * s;
+            // The backing store has the device's pixels, so the board is crisp on any screen, and
+            // the canvases' CSS size is the store's exactly: the browser, putting them on whole
+            // device pixels, then shows them one to one, where a fraction of a pixel more or less
+            // would have them resampled, softly.
+            const int deviceWidth = int(std::lround(boardWidth() * s * ratio));
+            const int deviceHeight = int(std::lround(boardHeight() * s * ratio));
             for (val* c : {&canvas_, &underlay_, &overlay_}) {
-                setStyle(*c, "width", px(cssWidth));
-                setStyle(*c, "height", px(cssHeight));
+                setStyle(*c, "width", px(deviceWidth / ratio));
+                setStyle(*c, "height", px(deviceHeight / ratio));
             }
-            // The backing store has the device's pixels, so the board is crisp on any screen.
-            const int deviceWidth = int(std::lround(cssWidth * ratio));
-            const int deviceHeight = int(std::lround(cssHeight * ratio));
             const double k = double(deviceWidth) / boardWidth();
             picture_.resize(deviceWidth, deviceHeight, k);
             painter_->resize(deviceWidth, deviceHeight, k);
+            scale_ = k / ratio; // the board's CSS pixels per lesson pixel, as drawn
             boardPageLeft_ = stageLeft + (p.x + kBoardBorder) * s;
             boardPageTop_ = stageTop + (p.y + kBoardBorder) * s;
             followScroll();

@@ -78,7 +78,7 @@ private:
     PointerGate gate_;
     int heldButtons_ = 0;
 
-    double scale_ = 1;
+    double scale_ = 1; // the board's CSS pixels per lesson pixel
     BrowserZoom zoom_;
     double boardLeft_ = 0, boardTop_ = 0;         // the canvas's client position
     double boardPageLeft_ = 0, boardPageTop_ = 0; // and its place on the page, which may scroll

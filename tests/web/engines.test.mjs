@@ -281,3 +281,21 @@ for (const [title, run] of cases)
       await page.close();
     }
   });
+
+// Full screen on a 1080p projector and a 1600 × 900 laptop put the board at a fraction of a
+// pixel: its canvases must still lie on whole device pixels, shown one to one, not resampled.
+for (const [width, height] of [[1920, 1080], [1600, 900]])
+  test(`${name}: in a ${width}×${height} window the screen shows the board's pixels one to one`, async () => {
+    const page = await engine.open(server.url, { width, height });
+    try {
+      await showEverything(page);
+      await hideNotice(page);
+      await settle(page);
+      await keepBoard(page, 'held');
+      const shown = await shownDifference(page, 'held', await page.screenshot());
+      assert.ok(shown.largest <= 4, `as shown: ${JSON.stringify(shown)}`);
+      assert.deepEqual(await page.errors(), []);
+    } finally {
+      await page.close();
+    }
+  });
