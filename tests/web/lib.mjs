@@ -216,8 +216,8 @@ export const boardDifference = (page, a, b) => page.evaluate(([a, b]) => {
 // How far the board as the screen shows it differs from a board kept by keepBoard: the page
 // composites what its canvases hold, and a layer the browser shows otherwise than it holds
 // shows here. viewport: a PNG (base64) of the page's viewport in device pixels, taken with the
-// page's notice hidden; hideNotice hides it. For a board placed on whole device pixels, as at
-// the designed stage size.
+// page's notice hidden; hideNotice hides it. For a board shown one to one with the device's
+// pixels, as the page shows it at a whole device pixel ratio.
 export const hideNotice = (page) =>
   page.evaluate(() => document.getElementById('notice')?.style.setProperty('visibility', 'hidden'));
 
