@@ -95,6 +95,11 @@ WebLesson::WebLesson(val stage)
     events.listen(window_, "resize", [this](val) { layOut(); });
     events.listen(window_, "scroll", [this](val) { followScroll(); });
     watchPixelRatio();
+    // The board is shown pixel for pixel, but smoothly while pinched larger (lesson.css).
+    if (val viewport = window_["visualViewport"]; viewport.as<bool>())
+        events.listen(viewport, "resize", [this, viewport](val) {
+            stage_["classList"].call<void>("toggle", std::string("pinched"), viewport["scale"].as<double>() > 1.001);
+        });
     events.listen(canvas_, "pointerdown", [this](val e) { onPointerDown(std::move(e)); });
     events.listen(canvas_, "pointermove", [this](val e) { onPointerMove(std::move(e)); });
     for (const char* end : {"pointerup", "pointercancel", "lostpointercapture"})

@@ -3,8 +3,8 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { engines } from './engines.mjs';
-import { board, boardPixels, colours, controls, controlStates, drag, hideNotice, keepBoard, labels, near, onBoard, pixel, serve,
-         settle, showEverything, shownDifference, stage } from './lib.mjs';
+import { blendedPixels, board, boardPixels, colours, controls, controlStates, drag, hideNotice, keepBoard, labels, near, onBoard,
+         pixel, serve, settle, showEverything, shownDifference, stage } from './lib.mjs';
 
 const name = process.env.LESSON_ENGINE ?? 'chromium';
 let server, engine;
@@ -297,5 +297,25 @@ for (const [width, height] of [[1920, 1080], [1600, 900]])
       assert.deepEqual(await page.errors(), []);
     } finally {
       await page.close();
+    }
+  });
+
+// At a fractional device pixel ratio (a Chromebook at 125 %) the browser puts the board at a
+// fraction of a device pixel whatever its place: shown pixel for pixel all the same, not soft.
+// GTK scales WebKit's MiniBrowser by whole numbers only.
+for (const [width, height] of [[1536, 864], [1280, 720]])
+  test(`${name}: in a ${width}×${height} window at 125 % the board is shown pixel for pixel, not soft`,
+       { skip: name === 'webkit' && 'GTK scales by whole numbers only' }, async () => {
+    const scaled = await engines[name]({ scale: 1.25 });
+    try {
+      const page = await scaled.open(server.url, { width, height });
+      await showEverything(page);
+      await hideNotice(page);
+      await settle(page);
+      const { shown, held } = await blendedPixels(page, await page.screenshot());
+      assert.ok(shown <= 1.05 * held, `${shown} blended pixels shown against ${held} held`);
+      assert.deepEqual(await page.errors(), []);
+    } finally {
+      await scaled.close();
     }
   });

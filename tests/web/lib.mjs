@@ -234,6 +234,29 @@ export async function shownDifference(page, name, viewport) {
   return boardDifference(page, name, `${name}, shown`);
 }
 
+// How soft the board looks on the screen: its pixels of no colour the lesson paints, antialiased
+// edges, in a PNG of the viewport (device pixels) and in what its canvases hold. Shown resampled,
+// the screen has many more of them; shown pixel for pixel, about as many.
+export const blendedPixels = (page, viewport) => page.evaluate(async ([png, layers]) => {
+  const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+  const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  const board = document.getElementById('board'), r = board.getBoundingClientRect();
+  const painted = [[0, 128, 0], [255, 255, 255], [255, 0, 0], [0, 0, 255], [255, 0, 255], [255, 255, 0]];
+  const count = (draw) => {
+    const c = Object.assign(document.createElement('canvas'), { width: board.width, height: board.height }).getContext('2d');
+    draw(c);
+    const d = c.getImageData(0, 0, board.width, board.height).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4)
+      n += !painted.some(([R, G, B]) => Math.abs(d[i] - R) < 8 && Math.abs(d[i + 1] - G) < 8 && Math.abs(d[i + 2] - B) < 8);
+    return n;
+  };
+  return {
+    shown: count((c) => c.drawImage(image, -Math.round(r.left * devicePixelRatio), -Math.round(r.top * devicePixelRatio))),
+    held: count((c) => { for (const layer of layers) c.drawImage(document.querySelector(layer), 0, 0); }),
+  };
+}, [viewport, boardLayers]);
+
 // Shows everything the figure has: DE, both lengths, F and G, the three hints.
 export async function showEverything(page) {
   for (const id of ['segmentButton', 'wholeLengthsBox', 'partLengthsBox', 'constructFButton', 'constructGButton',

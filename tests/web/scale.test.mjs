@@ -85,6 +85,22 @@ test('a memo stroke stays crisp when the window grows', async () => {
   assert.deepEqual(page.errors, []);
 });
 
+test('the board is shown pixel for pixel, and smoothly while pinched larger', async () => {
+  const page = await open(browser, server.url, { width: 1036, height: 700 });
+  const rendering = () => page.evaluate(() => getComputedStyle(document.getElementById('board')).imageRendering);
+  assert.equal(await rendering(), 'pixelated');
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
+  await page.waitForFunction(() => visualViewport.scale > 1.5);
+  await settle(page);
+  assert.equal(await rendering(), 'auto');
+  await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
+  await page.waitForFunction(() => visualViewport.scale === 1);
+  await settle(page);
+  assert.equal(await rendering(), 'pixelated');
+  assert.deepEqual(page.errors, []);
+});
+
 test('the full-screen control asks the browser for full screen', async () => {
   const page = await open(browser, server.url);
   await page.click('#fullscreenButton');
