@@ -24,6 +24,12 @@ void setPen(Canvas2D& ctx, double scale, lesson::Colour colour, int width)
     ctx.roundCaps(true);
 }
 
+void stroke(Canvas2D& ctx, double scale, const scene::MemoStroke& s)
+{
+    setPen(ctx, scale, s.colour, s.width);
+    ctx.polyline(s.points.data(), s.size());
+}
+
 } // namespace
 
 WebPicture::WebPicture(int width, int height)
@@ -47,12 +53,6 @@ void WebPicture::clear(lesson::Colour back)
         baseCtx_.resize(0, 0); // its memory goes back
     hasBase_ = false;
     fill(ctx_);
-}
-
-void WebPicture::stroke(Canvas2D& ctx, double scale, const scene::MemoStroke& s)
-{
-    setPen(ctx, scale, s.colour, s.width);
-    ctx.polyline(s.points.data(), s.size());
 }
 
 void WebPicture::drawIntoBase(const scene::MemoStroke& s)

@@ -31,7 +31,6 @@ public:
 
 private:
     void fill(Canvas2D& ctx);
-    void stroke(Canvas2D& ctx, double scale, const scene::MemoStroke& s);
     void drawIntoBase(const scene::MemoStroke& s);
 
     int boardWidth_, boardHeight_;
