@@ -237,11 +237,10 @@ export async function shownDifference(page, name, viewport) {
 // How soft the board looks on the screen: its pixels of no colour the lesson paints, antialiased
 // edges, in a PNG of the viewport (device pixels) and in what its canvases hold. Shown resampled,
 // the screen has many more of them; shown pixel for pixel, about as many.
-export const blendedPixels = (page, viewport) => page.evaluate(async ([png, layers]) => {
+export const blendedPixels = (page, viewport) => page.evaluate(async ([png, layers, painted]) => {
   const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
   const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
   const board = document.getElementById('board'), r = board.getBoundingClientRect();
-  const painted = [[0, 128, 0], [255, 255, 255], [255, 0, 0], [0, 0, 255], [255, 0, 255], [255, 255, 0]];
   const count = (draw) => {
     const c = Object.assign(document.createElement('canvas'), { width: board.width, height: board.height }).getContext('2d');
     draw(c);
@@ -255,7 +254,7 @@ export const blendedPixels = (page, viewport) => page.evaluate(async ([png, laye
     shown: count((c) => c.drawImage(image, -Math.round(r.left * devicePixelRatio), -Math.round(r.top * devicePixelRatio))),
     held: count((c) => { for (const layer of layers) c.drawImage(document.querySelector(layer), 0, 0); }),
   };
-}, [viewport, boardLayers]);
+}, [viewport, boardLayers, ['board', 'white', 'red', 'blue', 'magenta', 'yellow'].map((c) => colours[c])]);
 
 // Shows everything the figure has: DE, both lengths, F and G, the three hints.
 export async function showEverything(page) {
