@@ -19,6 +19,8 @@ public:
     bool key(const val& event);
     // Ends what a key holds, as a release would: the focus left the board or the page.
     void drop() { keys_.drop(); }
+    // Whether a key holds DE or a copy now.
+    bool holding() const { return keys_.holding(); }
     // After every handler.
     void tell();
 

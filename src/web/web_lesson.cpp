@@ -443,7 +443,9 @@ void WebLesson::onPointerDown(val event)
 void WebLesson::onPointerMove(val event)
 {
     const PointerEvent p = readPointer(event);
-    if (!gate_.move(p.id))
+    // What a key holds follows the keys, not a pointer that passes with nothing pressed (a
+    // press would have taken it over).
+    if (!gate_.move(p.id) || access_->holding())
         return;
     // A second mouse button pressed or released while one is held comes as a move.
     if (gate_.holding() && p.button >= 0) {

@@ -23,6 +23,8 @@ public:
     bool takes(const QKeyEvent& event, bool onBoard) const;
     // Ends what a key holds, as a release would.
     void drop() { keys_.drop(); }
+    // Whether a key holds DE or a copy now.
+    bool holding() const { return keys_.holding(); }
     // After every handler.
     void tell();
 

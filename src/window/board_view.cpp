@@ -220,6 +220,10 @@ void BoardView::mousePressEvent(QMouseEvent* event)
 
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
+    // What a key holds follows the keys, not a mouse that passes with no button down (a press
+    // would have taken it over).
+    if (access_.holding())
+        return;
     const QPointF at = event->position() / scale_;
     // A hover changes nothing to sync or to compare.
     if (lesson_.pointerMoved(float(at.x()), float(at.y())))

@@ -4,7 +4,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { AxeBuilder } from '@axe-core/playwright';
-import { around, colours, drag, launch, near, open, pixel, serve, settle } from './lib.mjs';
+import { around, boardDifference, colours, drag, keepBoard, launch, near, onBoard, open, pixel, serve, settle } from './lib.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -185,6 +185,35 @@ test('thirty ↓ on the board move DE down, thirty ↑ bring it back to 442, eac
   assert.equal(await announced(page), 'AD 6, AE 4, AB 9, AC 6');
   await keys(page, 'Shift+ArrowDown', 2);
   assert.ok(near(await pixel(page, 400, 462), colours.red), 'Shift: 10 pixels a press');
+  assert.deepEqual(page.errors, []);
+});
+
+test('what a key holds stays with the keys while the mouse passes over the board with no button down', async () => {
+  const page = await open(browser, server.url);
+  await showDE(page);
+  await page.click('#constructFButton');
+  await page.focus('#board');
+  const hover = async () => {
+    for (const [x, y] of [[300, 100], [500, 300], [200, 600], [400, 450]])
+      await page.mouse.move(...await onBoard(page, x, y), { steps: 3 });
+    await settle(page);
+  };
+  await page.keyboard.press('KeyC'); // DBF's copy lifted, held until laid down
+  await settle(page);
+  await keepBoard(page, 'lifted');
+  await hover();
+  await keepBoard(page, 'hovered');
+  assert.equal((await boardDifference(page, 'lifted', 'hovered')).pixels, 0, 'the copy where the key left it');
+  await page.keyboard.press('Enter');
+  await page.keyboard.down('ArrowDown'); // DE held while the key is down
+  await settle(page);
+  await keepBoard(page, 'held');
+  await hover();
+  await keepBoard(page, 'hovered');
+  assert.equal((await boardDifference(page, 'held', 'hovered')).pixels, 0, 'DE where the key left it');
+  await page.keyboard.up('ArrowDown');
+  await settle(page);
+  assert.ok(await around(page, 400, 443, colours.red), 'DE let go at 443');
   assert.deepEqual(page.errors, []);
 });
 

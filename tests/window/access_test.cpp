@@ -166,6 +166,34 @@ private slots:
         PROBE(image, screen.onSegment(image, {side.x1, side.y1}, {side.x2, side.y2}, 0.5), fixture::kOrange);
     }
 
+    // A mouse passing over the board with no button down leaves what a key holds where the
+    // keys put it: the copy C lifted, and DE while ↓ is down.
+    void hoverLeavesWhatKeysHold()
+    {
+        fixture::Screen screen;
+        screen.clickAll({"segmentButton", "constructFButton"});
+        QWidget* board = screen.boardWidget();
+        board->setFocus(Qt::TabFocusReason);
+        const auto hover = [&] {
+            for (const QPoint at : {QPoint(300, 100), QPoint(500, 300), QPoint(200, 600), QPoint(400, 450)})
+                screen.move(at);
+        };
+        QTest::keyClick(board, Qt::Key_C);
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::DbfCopy);
+        const lesson::Line lifted = screen.board().dbfCopy.sides[0];
+        hover();
+        QCOMPARE(screen.board().dbfCopy.sides[0].x1, lifted.x1);
+        QCOMPARE(screen.board().dbfCopy.sides[0].y1, lifted.y1);
+        QTest::keyClick(board, Qt::Key_Return);
+
+        QTest::keyPress(board, Qt::Key_Down);
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::SegmentDE);
+        hover();
+        QCOMPARE(double(screen.board().de.y1), 443.0);
+        QTest::keyRelease(board, Qt::Key_Down);
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
+    }
+
     // The board's description holds the lengths after a key move; a pointer's drag changes it
     // only once it ends. (That each change is told to the bridge is seen through AT-SPI.)
     void descriptionFollowsTheMoves()
