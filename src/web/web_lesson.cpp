@@ -327,6 +327,8 @@ void WebLesson::watchPixelRatio()
 template <class Handler>
 void WebLesson::run(Handler handler)
 {
+    if (ended_)
+        return;
     endBoardDrag();
     lesson_.activate(handler);
     sync();
@@ -395,6 +397,7 @@ void WebLesson::paintFrame()
 void WebLesson::quit()
 {
     endBoardDrag();
+    access_->drop();
     window_.call<void>("close");
     for (Bound& b : controls_)
         if (!b.input.isUndefined())
@@ -405,8 +408,7 @@ void WebLesson::quit()
     notice.set("className", std::string("ended"));
     notice.set("textContent", std::string("終了しました。このページを閉じてください。"));
     stage_.call<void>("appendChild", notice);
-    everSynced_ = false;
-    synced_ = lesson::Controls{};
+    ended_ = true;
 }
 
 WebLesson::PointerEvent WebLesson::readPointer(const val& event)
@@ -428,6 +430,8 @@ WebLesson::PointerEvent WebLesson::readPointer(const val& event)
 
 void WebLesson::onPointerDown(val event)
 {
+    if (ended_)
+        return;
     const PointerEvent p = readPointer(event);
     if (!gate_.press(p.id))
         return; // another finger while one drags
@@ -442,6 +446,8 @@ void WebLesson::onPointerDown(val event)
 
 void WebLesson::onPointerMove(val event)
 {
+    if (ended_)
+        return;
     const PointerEvent p = readPointer(event);
     // What a key holds follows the keys, not a pointer that passes with nothing pressed (a
     // press would have taken it over).
@@ -468,6 +474,8 @@ void WebLesson::onPointerMove(val event)
 
 void WebLesson::onPointerEnd(val event)
 {
+    if (ended_)
+        return;
     if (!gate_.release(readPointer(event).id))
         return;
     heldButtons_ = 0;
@@ -479,6 +487,8 @@ void WebLesson::onPointerEnd(val event)
 // A pointer that holds the board keeps it to itself.
 void WebLesson::onKey(val event)
 {
+    if (ended_)
+        return;
     if (gate_.holding() || !access_->key(event))
         return;
     event.call<void>("preventDefault");
@@ -488,6 +498,8 @@ void WebLesson::onKey(val event)
 
 void WebLesson::dropKeys()
 {
+    if (ended_)
+        return;
     access_->drop();
     sync();
     requestPaint();

@@ -74,6 +74,7 @@ private:
     val fullScreen_ = val::undefined();
     lesson::Controls synced_;
     bool everSynced_ = false;
+    bool ended_ = false; // after 終了 the page takes no input, as the desktop window is gone
 
     PointerGate gate_;
     int heldButtons_ = 0;

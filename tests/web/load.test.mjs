@@ -1,7 +1,8 @@
 // The page as it first appears: every control of the layout in its place, and the initial board.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { colours, control, controls, controlStates, launch, near, open, pixel, serve, settle, stage } from './lib.mjs';
+import { boardDifference, colours, control, controls, controlStates, keepBoard, launch, near, open, pixel, serve, settle,
+         stage } from './lib.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -104,11 +105,26 @@ test('every control is reached with the Tab key, in the layout order, and works 
   assert.deepEqual(page.errors, []);
 });
 
-test('終了 leaves the lesson', async () => {
+test('終了 leaves the lesson, and no key, focus or click brings it back', async () => {
   const page = await open(browser, server.url);
+  await control(page, 'ＤＥ').click();
+  await page.focus('#board');
+  await page.keyboard.down('ArrowDown'); // DE held by a key as the lesson ends
   await control(page, '終了').click();
   await settle(page);
   // A page cannot close its own tab unless it opened it; it stops taking input and says so.
-  assert.equal(await page.locator('#stage button:enabled, #stage input:enabled').count(), 0);
+  const enabled = () => page.locator('#stage button:enabled, #stage input:enabled').count();
+  assert.equal(await enabled(), 0);
+  assert.ok(near(await pixel(page, 400, 443), colours.red), 'DE let go, red');
+  await keepBoard(page, 'ended');
+  await page.keyboard.up('ArrowDown');
+  for (const key of ['PageDown', 'ArrowDown', 'KeyC', 'Tab', 'Space'])
+    await page.keyboard.press(key);
+  await page.evaluate(() => { document.getElementById('board').focus(); document.getElementById('board').blur(); });
+  await page.mouse.click(300, 300, { button: 'right' });
+  await settle(page);
+  assert.equal(await enabled(), 0);
+  await keepBoard(page, 'after');
+  assert.equal((await boardDifference(page, 'ended', 'after')).pixels, 0, 'the board as it was when the lesson ended');
   assert.deepEqual(page.errors, []);
 });
