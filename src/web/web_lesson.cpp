@@ -453,21 +453,25 @@ void WebLesson::onPointerMove(val event)
     // press would have taken it over).
     if (!gate_.move(p.id) || access_->holding())
         return;
-    // A second mouse button pressed or released while one is held comes as a move.
-    if (gate_.holding() && p.button >= 0) {
-        const int bit = buttonBit(p.button);
-        if (p.buttons & bit && !(heldButtons_ & bit))
+    // A second mouse button pressed or released while one is held comes as a move. The desktop
+    // gets the button alone, after any movement before it, and so does the lesson.
+    const int bit = p.button >= 0 ? buttonBit(p.button) : 0;
+    const bool buttonChanged = gate_.holding() && (p.buttons ^ heldButtons_) & bit;
+    // Every move the browser merged into this event is handed to the lesson at once; the
+    // board is painted once, at the next display frame.
+    if (!buttonChanged || p.x != lesson_.state.lastX || p.y != lesson_.state.lastY) {
+        if (p.merged.empty())
+            lesson_.pointerMoved(p.x, p.y);
+        for (const auto& [x, y] : p.merged)
+            lesson_.pointerMoved(x, y);
+    }
+    if (buttonChanged) {
+        if (p.buttons & bit)
             lesson_.pointerPressed(lessonButton(p.button), p.x, p.y);
-        else if (!(p.buttons & bit) && heldButtons_ & bit)
+        else
             lesson_.pointerReleased();
         heldButtons_ = p.buttons;
     }
-    // Every move the browser merged into this event is handed to the lesson at once; the
-    // board is painted once, at the next display frame.
-    if (p.merged.empty())
-        lesson_.pointerMoved(p.x, p.y);
-    for (const auto& [x, y] : p.merged)
-        lesson_.pointerMoved(x, y);
     sync();
     requestPaint();
 }

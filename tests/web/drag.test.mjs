@@ -101,6 +101,27 @@ test('a cancelled pointer ends the drag as a release does', async () => {
   assert.deepEqual(page.errors, []);
 });
 
+// The browser tells a second button as a move; the desktop gets the press alone, and DBG's
+// copy raises its Ｂ from 15 to 30 pixels above B only at the drag's first move.
+test('a second button pressed while one is held is a press, not a move as well', async () => {
+  const page = await open(browser, server.url);
+  await page.click('#segmentButton');
+  await page.click('#constructGButton');
+  const copyB = async () => (await labels(page)).find((l) => l.text === 'Ｂ' && l.colour === '#ffc080');
+  const [x, y] = await onBoard(page, 150, 500);
+  await page.mouse.move(x, y);
+  await page.mouse.down({ button: 'middle' });
+  await page.mouse.down({ button: 'left' }); // lifts DBG's copy
+  await settle(page);
+  assert.equal((await copyB()).top, 565, 'Ｂ 15 above B, as lifted');
+  await page.mouse.move(x + 10, y);
+  await settle(page);
+  assert.equal((await copyB()).top, 550, 'Ｂ 30 above B once it moves');
+  await page.mouse.up({ button: 'left' });
+  await page.mouse.up({ button: 'middle' });
+  assert.deepEqual(page.errors, []);
+});
+
 test('a control used from the keyboard during a drag first ends the drag', async () => {
   const { page, x, y } = await dragDEPartWay();
   await page.focus('#wholeLengthsBox');
