@@ -44,7 +44,7 @@ before(async () => {
   for (const ratio of ratios) {
     mkdirSync(folder(ratio), { recursive: true });
     const env = { ...process.env, QT_QPA_PLATFORM: 'offscreen', QT_SCALE_FACTOR: String(ratio), LESSON_EDITION_BOARDS: folder(ratio) };
-    desktop.set(ratio, new Promise((done) => execFile(renderer, { env },
+    desktop.set(ratio, new Promise((done) => execFile(renderer, { env, timeout: 120000 },
       (error, stdout, stderr) => done({ error, output: stdout + stderr }))));
   }
   server = await serve();
@@ -126,7 +126,8 @@ const differencePicture = (page) => page.evaluate(() => {
 
 for (const ratio of ratios)
   for (const { name } of states) {
-    test(`${engineName}: ${name} at ratio ${ratio}: the browser's board matches the desktop's`, async (t) => {
+    // Bounded, so that an engine that stops answering fails the state it was playing, named.
+    test(`${engineName}: ${name} at ratio ${ratio}: the browser's board matches the desktop's`, { timeout: 90000 }, async (t) => {
       const rendered = await desktop.get(ratio);
       assert.equal(rendered.error, null, `the desktop renderer failed:\n${rendered.output}`);
       const page = await (await engine(ratio)).open(server.url, stage);

@@ -16,6 +16,13 @@ import { launch as launchChromium, open as openChromium } from './lib.mjs';
 
 const WAIT = 15000; // generous: a slow machine still passes, a hung engine still fails
 
+// A step that may never end, bounded: what did not come in time fails, named.
+function within(what, promise, ms = WAIT) {
+  let late;
+  const timeout = new Promise((_, fail) => { late = setTimeout(() => fail(new Error(`timed out waiting for ${what}`)), ms); });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(late));
+}
+
 async function until(what, check) {
   const deadline = Date.now() + WAIT;
   for (;;) {
@@ -156,10 +163,10 @@ async function webkit({ scale = 1 } = {}) {
     const port = await freePort();
     server = child(process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver', [`--port=${port}`], env);
     await until('WebKitWebDriver', () => listening(port));
-    driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+    driver = await within('MiniBrowser to start', new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
-    }).build();
+    }).build());
   } catch (e) {
     await close();
     throw new Error(`${e.message}${server?.log ? `\nWebKitWebDriver: ${server.log}` : ''}`);
