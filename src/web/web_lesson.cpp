@@ -66,9 +66,14 @@ int buttonBit(int button)
     }
 }
 
+// A pen's eraser end comes as button 5; Qt gives its touch to the desktop as the left button,
+// the tip's, and so it is here.
 lesson::Button lessonButton(int button)
 {
-    return button == 0 ? lesson::Button::Left : button == 2 ? lesson::Button::Right : lesson::Button::Other;
+    constexpr int kPenEraser = 5;
+    return button == 0 || button == kPenEraser ? lesson::Button::Left
+           : button == 2                       ? lesson::Button::Right
+                                               : lesson::Button::Other;
 }
 
 } // namespace

@@ -122,6 +122,25 @@ test('a second button pressed while one is held is a press, not a move as well',
   assert.deepEqual(page.errors, []);
 });
 
+// No engine here drives a pen's eraser end, so its events are sent as a pen sends them.
+test('a pen\'s eraser end writes the memo as its tip does, as Qt gives it to the desktop', async () => {
+  const page = await open(browser, server.url);
+  await page.click('#memoButton');
+  const pen = async (type, button, buttons, x, y) => page.evaluate(([type, button, buttons, [x, y]]) => {
+    document.getElementById('board').dispatchEvent(new PointerEvent(type, {
+      pointerId: 1, pointerType: 'pen', isPrimary: true, button, buttons, pressure: buttons ? 0.5 : 0,
+      clientX: x, clientY: y, bubbles: true, cancelable: true }));
+  }, [type, button, buttons, await onBoard(page, x, y)]);
+  await pen('pointerdown', 5, 32, 100, 300);
+  for (const x of [150, 200, 250, 300]) await pen('pointermove', -1, 32, x, 300);
+  await pen('pointerup', 5, 0, 300, 300);
+  await pen('pointermove', -1, 0, 300, 350); // lifted: nothing more
+  await settle(page);
+  assert.ok(red(await pixel(page, 200, 300)), 'the red pen\'s stroke');
+  assert.ok(green(await pixel(page, 300, 330)), 'nothing once lifted');
+  assert.deepEqual(page.errors, []);
+});
+
 test('a control used from the keyboard during a drag first ends the drag', async () => {
   const { page, x, y } = await dragDEPartWay();
   await page.focus('#wholeLengthsBox');
