@@ -19,12 +19,22 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("similarity-lesson"));
     window::prepareApplication();
     window::LessonWindow window;
-    if (options.scale) {
-        window.placeAtScale(*options.scale, [scale = *options.scale](QSize size) {
-            std::fprintf(stderr, "similarity-lesson: --scale %g does not fit the screen; opening at %d × %d, the largest that does\n",
-                         scale, size.width(), size.height());
-        });
-    }
+    // Unasked, the designed size, which fits most screens but not every small one.
+    window.placeAtScale(options.scale.value_or(1), [&options](const window::ScreenFit& fit) {
+        char asked[64] = "the designed size";
+        if (options.scale)
+            std::snprintf(asked, sizeof asked, "--scale %g", *options.scale);
+        const int width = fit.client.width(), height = fit.client.height();
+        if (!fit.onScreen)
+            std::fprintf(stderr, "similarity-lesson: %s does not fit the screen, nor does the window's smallest, "
+                                 "%d × %d; F11 shows the lesson full screen\n", asked, width, height);
+        else if (fit.size == window::ScreenFit::Size::Shrunk)
+            std::fprintf(stderr, "similarity-lesson: %s does not fit the screen; opening at %d × %d, the largest that does\n",
+                         asked, width, height);
+        else
+            std::fprintf(stderr, "similarity-lesson: %s is below the window's smallest; opening at %d × %d\n", asked,
+                         width, height);
+    });
     if (options.fullScreen)
         window.setFullScreen(true);
     else

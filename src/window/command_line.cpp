@@ -136,7 +136,7 @@ StartOptions readCommandLine(int argc, char* argv[])
                                         QStringLiteral("Start in full screen (F11 toggles it, Esc leaves it)."));
     const QCommandLineOption scale(QStringLiteral("scale"),
                                    QStringLiteral("Open the window at <factor> × its designed size of 1036 × 700 "
-                                                  "(above 0, at most %1), or the largest that fits the screen.")
+                                                  "(above 0, at most %1; not below half of it), or the largest that fits the screen.")
                                        .arg(kMaxScale),
                                    QStringLiteral("factor"));
     parser.addOption(fullScreen);

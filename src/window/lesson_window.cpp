@@ -300,9 +300,9 @@ void LessonWindow::resizeEvent(QResizeEvent*)
     layOut();
 }
 
-void LessonWindow::placeAtScale(qreal scale, std::function<void(QSize)> shrunk)
+void LessonWindow::placeAtScale(qreal scale, std::function<void(const ScreenFit&)> resized)
 {
-    placing_ = Placing{scale, std::move(shrunk), std::nullopt, {}};
+    placing_ = Placing{scale, std::move(resized), std::nullopt, {}};
     fitToScreen();
 }
 
@@ -315,7 +315,7 @@ void LessonWindow::fitToScreen()
         return;
     placing_->frame = frame;
     placing_->fit = ScreenFit::at(QSize(lesson::layout::clientWidth, lesson::layout::clientHeight), placing_->scale,
-                                  frame, screen()->availableGeometry());
+                                  minimumSize(), frame, screen()->availableGeometry());
     setGeometry(placing_->fit.client);
 }
 
@@ -329,8 +329,8 @@ void LessonWindow::settlePlace()
 
 void LessonWindow::endPlacing()
 {
-    if (placing_->fit.shrunk)
-        placing_->shrunk(placing_->fit.client.size());
+    if (placing_->fit.size != ScreenFit::Size::AsAsked)
+        placing_->resized(placing_->fit);
     placing_.reset();
 }
 

@@ -36,10 +36,10 @@ public:
     // How the designed layout is fitted into the window now.
     const ContentScale& contentScale() const { return scale_; }
     // Places the window at `scale` × the designed size, or at the largest whose frame the
-    // screen's available area holds, the frame centred there. A window manager's frame is known
-    // only once it frames the shown window, so the window is fitted again at its first paint;
-    // `shrunk` then hears the size it keeps, if smaller than asked.
-    void placeAtScale(qreal scale, std::function<void(QSize)> shrunk);
+    // screen's available area holds, but never below the smallest, the frame centred there. A
+    // window manager's frame is known only once it frames the shown window, so the window is
+    // fitted again at its first paint; `resized` then hears where it stays, if not as asked.
+    void placeAtScale(qreal scale, std::function<void(const ScreenFit&)> resized);
     // Full screen on the screen the window is on, with a window manager or without one.
     void setFullScreen(bool on);
 
@@ -89,7 +89,7 @@ private:
     // While placeAtScale waits for the window manager's frame.
     struct Placing {
         qreal scale;
-        std::function<void(QSize)> shrunk;
+        std::function<void(const ScreenFit&)> resized;
         std::optional<QMargins> frame; // the frame the window was last fitted in
         ScreenFit fit;
     };

@@ -4,16 +4,20 @@
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
+
 namespace window {
 
 // Where a window opens at `scale` × its designed client size inside a window manager's `frame`:
 // at that size, or, if its frame would not fit the screen's `available` area, at the largest
-// whose frame does; the frame centred in the area.
+// whose frame does; never below the window's `smallest` size; the frame centred in the area.
 struct ScreenFit {
+    enum class Size { AsAsked, Shrunk, Smallest };
     QRect client; // in screen pixels
-    bool shrunk = false;
+    Size size = Size::AsAsked;
+    bool onScreen = true; // the frame lies in the area
 
-    static ScreenFit at(QSize designed, qreal scale, QMargins frame, QRect available)
+    static ScreenFit at(QSize designed, qreal scale, QSize smallest, QMargins frame, QRect available)
     {
         const QSize room = available.size().shrunkBy(frame);
         ScreenFit fit;
@@ -25,11 +29,17 @@ struct ScreenFit {
                 size = QSize(room.width(), int(qint64(room.width()) * designed.height() / designed.width()));
             else
                 size = QSize(int(qint64(room.height()) * designed.width() / designed.height()), room.height());
-            fit.shrunk = true;
+            fit.size = Size::Shrunk;
+        }
+        if (size.width() < smallest.width() || size.height() < smallest.height()) {
+            size = size.expandedTo(smallest);
+            fit.size = Size::Smallest;
         }
         const QSize outer = size.grownBy(frame);
-        const QPoint corner = available.topLeft() + QPoint((available.width() - outer.width()) / 2,
-                                                           (available.height() - outer.height()) / 2);
+        fit.onScreen = outer.width() <= available.width() && outer.height() <= available.height();
+        // A window larger than the area keeps its frame's top left in it, the title bar reachable.
+        const QPoint corner = available.topLeft() + QPoint(std::max(0, (available.width() - outer.width()) / 2),
+                                                           std::max(0, (available.height() - outer.height()) / 2));
         fit.client = QRect(corner + QPoint(frame.left(), frame.top()), size);
         return fit;
     }

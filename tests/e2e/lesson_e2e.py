@@ -338,7 +338,8 @@ SCALE_VARIABLES = [
     ({"QT_SCREEN_SCALE_FACTORS": "1.5"}, (1554, 1050), None),
     # Qt multiplies the two: a screen's factor is judged with the other.
     ({"QT_SCALE_FACTOR": "1.5", "QT_SCREEN_SCALE_FACTORS": "0.6"}, (1554, 1050), "QT_SCREEN_SCALE_FACTORS"),
-    ({"QT_SCALE_FACTOR": "4", "QT_SCREEN_SCALE_FACTORS": "4"}, (4144, 2800), "QT_SCREEN_SCALE_FACTORS"),
+    # At 4 the screen is 480 x 270: the window opens at its smallest, larger than the screen.
+    ({"QT_SCALE_FACTOR": "4", "QT_SCREEN_SCALE_FACTORS": "4"}, (2072, 1400), "QT_SCREEN_SCALE_FACTORS"),
     ({"QT_SCALE_FACTOR": "2", "QT_SCREEN_SCALE_FACTORS": "0.75"}, (1554, 1050), None),
 ]
 
@@ -352,7 +353,11 @@ def scale_variables(s, build_dir):
         on_screen = want[0] <= PROJECTOR[0] and want[1] <= PROJECTOR[1]
         if on_screen:
             s.check(what.replace(" ", ","), SIDES + BOARD)
-        said = [line for line in s.log().splitlines() if not line.startswith("QStandardPaths:")]
+        fit = "similarity-lesson: the designed size does not fit the screen, nor does the window's smallest"
+        if not on_screen:  # said once the window manager has placed it
+            s.wait_until("a line saying %r" % fit, lambda: None if fit in s.log() else "stderr: %r" % s.log())
+        said = [line for line in s.log().splitlines()
+                if not line.startswith("QStandardPaths:") and not line.startswith(fit)]
         if ignored is None:
             if said:
                 raise CheckFailed("%s: want nothing on stderr, the program printed %r" % (what, said))
@@ -393,39 +398,57 @@ def frame_on_screen(s):
     return None
 
 
-# --scale on 1920x1080: (factor, client area, or None for the largest whose frame fits)
-SCALE_OPTIONS = [("1.25", (1295, 875)), ("2", None), ("3", None)]
+# --scale on 1920x1080: (factor, client area, or None for the largest whose frame fits, and
+# what stderr says of it, or None)
+SCALE_OPTIONS = [("1.25", (1295, 875), None), ("2", None, "--scale 2 does not fit the screen; opening at %d × %d"),
+                 ("3", None, "--scale 3 does not fit the screen; opening at %d × %d"),
+                 ("0.25", (518, 350), "--scale 0.25 is below the window's smallest; opening at %d × %d")]
+
+
+def placed(s, args, want, said):
+    """Launches with args and waits until the frame is centred on the screen at the client
+    area want (None: the largest whose frame fits), stderr saying said or nothing."""
+    s.launch(args)
+
+    def problem():
+        wrong = frame_on_screen(s)
+        if wrong:
+            return wrong
+        lines = [line for line in s.log().splitlines() if not line.startswith("QStandardPaths:")]
+        if want is not None and s.client_size != want:
+            return "client area %dx%d, want %dx%d" % (*s.client_size, *want)
+        if want is None:
+            left, right, top, bottom = s.frame_extents()
+            if s.client_size[0] + left + right != s.screen[0] and s.client_size[1] + top + bottom != s.screen[1]:
+                return "the frame fills neither the width nor the height of the screen"
+        if said is None:
+            return "it printed %r" % lines if lines else None
+        said_here = said % tuple(s.client_size)
+        if len(lines) != 1 or said_here not in lines[0]:
+            return "want one line saying %r, got %r" % (said_here, lines)
+        return None
+
+    s.wait_until(" ".join(args) or "no option", problem)
 
 
 def scale_option(s, build_dir):
-    for factor, want in SCALE_OPTIONS:
-        s.launch(["--scale", factor])
-
-        def problem():
-            wrong = frame_on_screen(s)
-            if wrong:
-                return wrong
-            lines = [line for line in s.log().splitlines() if not line.startswith("QStandardPaths:")]
-            if want is not None:
-                if s.client_size != want:
-                    return "client area %dx%d, want %dx%d" % (*s.client_size, *want)
-                return "it printed %r" % lines if lines else None
-            left, right, top, bottom = s.frame_extents()
-            if s.client_size[0] + left + right != PROJECTOR[0] and s.client_size[1] + top + bottom != PROJECTOR[1]:
-                return "the frame fills neither the width nor the height of the screen"
-            said = "--scale %s does not fit the screen; opening at %d × %d" % (factor, *s.client_size)
-            if len(lines) != 1 or said not in lines[0]:
-                return "want one line saying %r, got %r" % (said, lines)
-            return None
-
-        s.wait_until("--scale %s" % factor, problem)
+    for factor, want, said in SCALE_OPTIONS:
+        placed(s, ["--scale", factor], want, said)
         s.check("scale-%s" % factor, SIDES + BOARD)
         quit_by_button(s)
 
 
+# The designed size on an older classroom projector's 1024x768: the largest that fits.
+def small_screen(s, build_dir):
+    placed(s, [], None, "the designed size does not fit the screen; opening at %d × %d")
+    s.check("small-screen", SIDES + BOARD)
+    quit_by_button(s)
+
+
 SCENARIOS = {"smoke": smoke, "lesson": lesson, "close-during-drag": close_during_drag,
              "close-in-memo": close_in_memo, "qt-options": qt_options,
-             "scale-variables": (scale_variables, dict(screen=PROJECTOR))}
+             "scale-variables": (scale_variables, dict(screen=PROJECTOR)),
+             "small-screen": (small_screen, dict(screen=(1024, 768), window_manager=True))}
 # Each at 1920x1080, on a bare X server and under a window manager.
 for _name, _scenario in (("full-screen", full_screen), ("scale-option", scale_option)):
     SCENARIOS[_name + "-bare"] = (_scenario, dict(screen=PROJECTOR))
