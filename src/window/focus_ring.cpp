@@ -5,11 +5,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace window {
 
@@ -24,39 +27,73 @@ FocusRing::FocusRing(QWidget* window) : QWidget(window)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    setObjectName(QStringLiteral("focusRing"));
     hide();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+    qApp->installEventFilter(this); // the window's keys, presses and focus changes
 }
 
 void FocusRing::follow(QWidget* focused)
 {
-    if (around_)
-        around_->removeEventFilter(this);
     around_ = nullptr;
     if (focused && focused->window() == parentWidget() && focused != parentWidget()) {
         // A widget that fills a frame, as the board does, is ringed round its frame.
         auto* frame = qobject_cast<QFrame*>(focused->parentWidget());
         around_ = frame && frame != parentWidget() ? frame : focused;
-        around_->installEventFilter(this);
     }
     place();
 }
 
 bool FocusRing::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != parentWidget())
+        return false;
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
-    case QEvent::Hide: place(); break;
+    case QEvent::Hide:
+        if (watched == around_)
+            place();
+        break;
+    case QEvent::KeyPress: {
+        // A shortcut or a modifier alone is not the keyboard taking over.
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const int k = key->key();
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && k != Qt::Key_Shift &&
+            k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_Meta && k != Qt::Key_AltGr)
+            useKeyboard(true);
+        break;
+    }
+    case QEvent::FocusIn: {
+        // Qt gives the first control the focus as if by Tab when the window opens; a browser
+        // focuses nothing then, and neither shows a ring.
+        const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+        if (std::exchange(opened_, true) &&
+            (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason))
+            useKeyboard(true);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress: useKeyboard(false); break;
     default: break;
     }
-    return QWidget::eventFilter(watched, event);
+    return false;
+}
+
+void FocusRing::useKeyboard(bool on)
+{
+    if (on == keyboard_)
+        return;
+    keyboard_ = on;
+    place();
 }
 
 void FocusRing::place()
 {
-    if (!around_ || !around_->isVisible()) {
+    if (!keyboard_ || !around_ || !around_->isVisible()) {
         hide();
         return;
     }

@@ -9,7 +9,8 @@ namespace window {
 // 3 pixels at the designed size and growing with the content, black, which stands out from
 // the window's pale green, the controls' faces and the board's dark green alike. It lies over
 // the window's other widgets, covering only the ring's own pixels, and follows the focus and
-// the control's place.
+// the control's place. As browsers show theirs, only once the focus moves by the keyboard or a
+// key is pressed: a click leaves no ring round the button or the board the teacher clicked.
 class FocusRing final : public QWidget {
 public:
     explicit FocusRing(QWidget* window);
@@ -23,10 +24,13 @@ protected:
 
 private:
     void follow(QWidget* focused);
+    void useKeyboard(bool on);
     void place();
 
     QPointer<QWidget> around_; // what the ring goes round: the focused control, or the board's frame
     int width_ = 3;
+    bool keyboard_ = false;
+    bool opened_ = false; // the window has given its first focus
 };
 
 } // namespace window

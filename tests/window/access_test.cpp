@@ -4,6 +4,7 @@
 
 #include "scaled_cases.h"
 #include "window_fixture.h"
+#include "window/focus_ring.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -214,6 +215,34 @@ private slots:
         QVERIFY(accessible(board)->text(QAccessible::Description).contains(QStringLiteral("AD 8.1, AE 5.4")));
     }
 
+    // As a browser shows it: no ring after a click or a touch, on a button or the board; once
+    // Tab moves the focus or a key is pressed there, the ring; a shortcut or a modifier alone
+    // does not bring it.
+    void ringForTheKeyboardOnly()
+    {
+        fixture::Screen screen;
+        const auto* ring = static_cast<const window::FocusRing*>(screen.form.findChild<QWidget*>("focusRing"));
+        QVERIFY(ring);
+        QVERIFY(!ring->isVisible()); // the window opened with the focus on its first control
+        screen.click("segmentButton");
+        QVERIFY(screen.control("segmentButton")->hasFocus());
+        QVERIFY(!ring->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(ring->isVisible());
+
+        QWidget* board = screen.boardWidget();
+        screen.press({200, 200});
+        screen.release({200, 200});
+        QVERIFY(board->hasFocus());
+        QVERIFY(!ring->isVisible());
+        QTest::keyClick(board, Qt::Key_Shift);
+        QTest::keyClick(board, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!ring->isVisible());
+        QTest::keyClick(board, Qt::Key_Down);
+        QVERIFY(ring->isVisible());
+        QCOMPARE(ring->geometry().center(), board->parentWidget()->geometry().center());
+    }
+
     // At 1× and 2× the ring is 3 and 6 pixels of black round the focused control and the
     // board's frame, more than 3:1 against the window's green just outside it.
     void focusRingSeenFromAfar_data()
@@ -233,6 +262,7 @@ private slots:
         screen.click("segmentButton");
         QVERIFY(fixture::resizeTo(screen, s));
         QWidget* focused = screen.control(control.toStdString());
+        QApplication::focusWidget()->clearFocus(); // the click gave 「ＤＥ」 the focus, by the mouse
         focused->setFocus(Qt::TabFocusReason);
         QWidget* ringed = control == "board" ? focused->parentWidget() : focused;
         const QRect box(ringed->mapTo(&screen.form, QPoint(0, 0)), ringed->size());
