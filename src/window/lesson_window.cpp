@@ -4,6 +4,7 @@
 #include "scene/board_frame.h"
 #include "scene/click_handlers.h"
 #include "scene/spoken.h"
+#include "control_keys.h"
 #include "focus_ring.h"
 #include "qt_lesson.h"
 
@@ -129,6 +130,8 @@ void LessonWindow::build()
     indicators_ = new ScaledIndicators(this);
     auto* palette = new QButtonGroup(this);
     palette->setExclusive(true);
+    std::vector<QAbstractButton*> buttons;
+    std::vector<QRadioButton*> pens; // in the Tab order
     for (const ControlLayout& c : lesson::layout::controls()) {
         QWidget* widget = nullptr;
         switch (c.kind) {
@@ -149,6 +152,7 @@ void LessonWindow::build()
         case Kind::Button: {
             auto* button = new QPushButton(captionOf(c), this);
             wire(button, c.name, c.index);
+            buttons.push_back(button);
             widget = button;
             break;
         }
@@ -166,6 +170,7 @@ void LessonWindow::build()
             paintBackground(option, c.back);
             palette->addButton(option, c.index);
             wire(option, c.name, c.index);
+            pens.push_back(option);
             widget = option;
             break;
         }
@@ -196,6 +201,7 @@ void LessonWindow::build()
                               (c.index >= 0 ? QString::number(c.index) : QString()));
         widgets_.push_back({c.name, c.index, widget, lesson_.controls.find(c.name, c.index)});
     }
+    controlKeys_ = new ControlKeys(std::move(buttons), std::move(pens), this);
 }
 
 void LessonWindow::wire(QAbstractButton* button, std::string_view name, int index)
@@ -259,6 +265,7 @@ void LessonWindow::sync()
         if (auto* button = qobject_cast<QAbstractButton*>(b.widget); button && button->isCheckable())
             button->setChecked(b.state->checked);
     }
+    controlKeys_->restop();
     synced_ = lesson_.controls;
     everSynced_ = true;
 }

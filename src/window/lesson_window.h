@@ -19,6 +19,8 @@ class QShortcut;
 
 namespace window {
 
+class ControlKeys;
+
 // The lesson's one window, built from the layout; the lesson is the single source of truth,
 // and after every handler the widgets are synced from its controls.
 class LessonWindow final : public QWidget {
@@ -96,6 +98,7 @@ private:
     std::optional<Placing> placing_;
     QShortcut* leaveFullScreen_ = nullptr;
     QProxyStyle* indicators_ = nullptr; // the check boxes' and radio buttons' style
+    ControlKeys* controlKeys_ = nullptr;
 };
 
 } // namespace window

@@ -217,6 +217,35 @@ test('what a key holds stays with the keys while the mouse passes over the board
   assert.deepEqual(page.errors, []);
 });
 
+// The desktop answers these keys as the browser does (tests/window/access_test.cpp, the same table).
+test('Enter presses a button, not a box; the palette is one Tab stop whose arrows choose the pen, round the ends', async () => {
+  const page = await open(browser, server.url);
+  await page.focus('#segmentButton');
+  await keys(page, 'Enter');
+  assert.ok(await around(page, 400, 442, colours.red), 'DE shown');
+  await page.focus('#wholeLengthsBox');
+  await keys(page, 'Enter');
+  assert.equal(await page.isChecked('#wholeLengthsBox'), false);
+
+  await page.click('#memoButton');
+  await keys(page, 'Tab');
+  assert.equal(await active(page), 'penOptions0', 'thin red, chosen at the start');
+  await keys(page, 'Tab');
+  assert.equal(await active(page), 'board');
+  await keys(page, 'Shift+Tab');
+  for (const [key, chosen] of [['ArrowRight', 1], ['ArrowDown', 2], ['ArrowDown', 3], ['ArrowRight', 4],
+                               ['ArrowLeft', 3], ['ArrowUp', 2], ['ArrowRight', 3]]) {
+    await keys(page, key);
+    assert.equal(await active(page), `penOptions${chosen}`, key);
+    assert.equal(await page.isChecked(`#penOptions${chosen}`), true, key);
+  }
+  await keys(page, 'Tab');
+  assert.equal(await active(page), 'board');
+  await keys(page, 'Shift+Tab');
+  assert.equal(await active(page), 'penOptions3', 'the stop follows the choice');
+  assert.deepEqual(page.errors, []);
+});
+
 test('PageDown, as a presenter\'s remote sends it, moves DE a tenth of AE from whatever has the focus', async () => {
   const page = await open(browser, server.url);
   await showDE(page);

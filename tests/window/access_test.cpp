@@ -127,6 +127,49 @@ private slots:
         QCOMPARE(double(de.y1), 462.0);
     }
 
+    // As in a browser: Enter presses a focused button, not a check box; the pen palette is one
+    // Tab stop, the chosen pen, whose arrows choose the next or the previous pen in the Tab
+    // order (thick red, yellow, blue, eraser, then the thin ones), round at the ends.
+    void controlKeysAsInABrowser()
+    {
+        fixture::Screen screen;
+        QWidget* de = screen.control("segmentButton");
+        de->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(de, Qt::Key_Return);
+        QVERIFY(screen.board().de.visible);
+        auto* box = static_cast<QAbstractButton*>(screen.control("wholeLengthsBox"));
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Enter);
+        QVERIFY(!box->isChecked());
+
+        screen.click("memoButton");
+        const auto focused = [] { return QApplication::focusWidget(); };
+        const auto pen = [&](int index) { return screen.control("penOptions", index); };
+        QTest::keyClick(screen.control("memoButton"), Qt::Key_Tab);
+        QCOMPARE(focused(), pen(0)); // thin red, chosen at the start
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), screen.boardWidget());
+        const struct {
+            Qt::Key key;
+            int chosen;
+        } steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Right, 4},
+                     {Qt::Key_Left, 3}, {Qt::Key_Up, 2}, {Qt::Key_Right, 3}};
+        QTest::keyClick(focused(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focused(), pen(0));
+        for (const auto& step : steps) {
+            QTest::keyClick(focused(), step.key);
+            QCOMPARE(focused(), pen(step.chosen));
+            QVERIFY(screen.lesson().controls.find("penOptions", step.chosen)->checked);
+        }
+        QCOMPARE(screen.lesson().canvas.drawWidth, 10); // the thin eraser
+        QVERIFY(screen.lesson().state.penColour == lesson::colours::board);
+        // The stop follows the choice.
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), screen.boardWidget());
+        QTest::keyClick(focused(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focused(), pen(3));
+    }
+
     // A presenter's remote: PageDown while a button has the focus moves DE a tenth of AE.
     void pageDownFromAnywhere()
     {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+#include <vector>
+
+class QAbstractButton;
+class QRadioButton;
+
+namespace window {
+
+// The controls' keys as a browser gives them, so both editions answer the same keys: Enter
+// presses a button as Space does, and the pen palette is one radio group, a single Tab stop at
+// the chosen pen, whose arrows choose the next or the previous pen in the Tab order, round at
+// the ends.
+class ControlKeys final : public QObject {
+public:
+    ControlKeys(std::vector<QAbstractButton*> buttons, std::vector<QRadioButton*> pens, QObject* parent);
+
+    // Only the chosen pen is a Tab stop: call when the choice may have changed.
+    void restop();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<QRadioButton*> pens_;
+};
+
+} // namespace window
