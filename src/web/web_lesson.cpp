@@ -113,6 +113,12 @@ WebLesson::WebLesson(val stage)
         events.listen(window_, key, [this](val e) { onKey(std::move(e)); }, false);
     for (val* left : {&canvas_, &window_})
         events.listen(*left, "blur", [this](val) { dropKeys(); });
+    // A press on the margin or on a caption leaves the focus where it is, as in the desktop
+    // window, and so what a key holds on the board.
+    events.listen(window_, "mousedown", [](val e) {
+        if (e["target"].call<val>("closest", std::string("button, input, label, canvas")).isNull())
+            e.call<void>("preventDefault");
+    }, false);
     // A right press goes back to the initial screen, as on the desktop, with no menu.
     events.listen(canvas_, "contextmenu", [](val e) { e.call<void>("preventDefault"); }, false);
     requestPaint();

@@ -246,6 +246,22 @@ test('Enter presses a button, not a box; the palette is one Tab stop whose arrow
   assert.deepEqual(page.errors, []);
 });
 
+test('a press on the window\'s margin leaves the focus on the board, and the copy a key lifted', async () => {
+  const page = await open(browser, server.url);
+  await showDE(page);
+  await page.click('#constructFButton');
+  await page.focus('#board');
+  await keys(page, 'KeyC');
+  await keepBoard(page, 'lifted');
+  await page.mouse.click(850, 620); // beside the right column, below its last button
+  await page.mouse.click(80, 24);   // on the heading
+  assert.equal(await active(page), 'board');
+  await keys(page, 'ArrowRight');
+  await keepBoard(page, 'moved');
+  assert.ok((await boardDifference(page, 'lifted', 'moved')).pixels > 0, 'the arrow still moves the copy');
+  assert.deepEqual(page.errors, []);
+});
+
 test('PageDown, as a presenter\'s remote sends it, moves DE a tenth of AE from whatever has the focus', async () => {
   const page = await open(browser, server.url);
   await showDE(page);
