@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -76,8 +75,7 @@ bool BoardAccess::key(const QKeyEvent& event, bool onBoard)
         keys_.release(*key);
         return true;
     }
-    // A pointer that holds the board keeps it to itself.
-    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+    if (pointerHeld_)
         return false;
     return keys_.press(*key, shifted(event), onBoard);
 }

@@ -25,6 +25,9 @@ public:
     void drop() { keys_.drop(); }
     // Whether a key holds DE or a copy now.
     bool holding() const { return keys_.holding(); }
+    // Whether a mouse button pressed on the board is held: the pointer then keeps the board to
+    // itself. One held elsewhere, on a button, does not, as in the browser.
+    void setPointerHeld(bool held) { pointerHeld_ = held; }
     // After every handler.
     void tell();
 
@@ -33,6 +36,7 @@ private:
     QWidget& board_;
     scene::BoardKeys keys_;
     scene::Narrator narrator_;
+    bool pointerHeld_ = false;
 };
 
 } // namespace window

@@ -213,6 +213,7 @@ QRect BoardView::toBoard(const QRect& widget) const
 void BoardView::mousePressEvent(QMouseEvent* event)
 {
     access_.drop(); // the pointer takes over from a held key
+    access_.setPointerHeld(true);
     const QPointF at = event->position() / scale_;
     lesson_.pointerPressed(buttonOf(event->button()), float(at.x()), float(at.y()));
     afterHandler_();
@@ -230,8 +231,9 @@ void BoardView::mouseMoveEvent(QMouseEvent* event)
         afterHandler_();
 }
 
-void BoardView::mouseReleaseEvent(QMouseEvent*)
+void BoardView::mouseReleaseEvent(QMouseEvent* event)
 {
+    access_.setPointerHeld(event->buttons() != Qt::NoButton);
     lesson_.pointerReleased();
     afterHandler_();
 }

@@ -185,6 +185,29 @@ private slots:
         QCOMPARE(QString::fromStdString(screen.board().lengthNumbers[lesson::Length::AE].text), QStringLiteral("4"));
     }
 
+    // A mouse button held on the board keeps the board to the pointer: PageDown does nothing
+    // then. One held on a button does not, as in the browser.
+    void pageDownWithAMouseButtonHeld()
+    {
+        fixture::Screen screen;
+        screen.clickAll({"segmentButton", "wholeLengthsBox"});
+        const auto ae = [&] { return QString::fromStdString(screen.board().lengthNumbers[lesson::Length::AE].text); };
+        QWidget* board = screen.boardWidget();
+        board->setFocus(Qt::TabFocusReason);
+        screen.press({200, 200});
+        keys(board, Qt::Key_PageDown, 1);
+        QCOMPARE(ae(), QStringLiteral("4"));
+        screen.release({200, 200});
+        keys(board, Qt::Key_PageDown, 1);
+        QCOMPARE(ae(), QStringLiteral("4.1"));
+
+        QWidget* hint = screen.control("hint1Button");
+        QTest::mousePress(hint, Qt::LeftButton);
+        keys(hint, Qt::Key_PageDown, 1);
+        QCOMPARE(ae(), QStringLiteral("4.2"));
+        QTest::mouseRelease(hint, Qt::LeftButton);
+    }
+
     // The copies by keys: C lifts DBF's, the arrows move it, Esc lays it down even in full
     // screen, where Esc otherwise leaves it.
     void copyByKeys()
