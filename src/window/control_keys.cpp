@@ -8,11 +8,13 @@
 
 namespace window {
 
-ControlKeys::ControlKeys(std::vector<QAbstractButton*> buttons, std::vector<QRadioButton*> pens, QObject* parent)
-    : QObject(parent), pens_(std::move(pens))
+ControlKeys::ControlKeys(std::vector<QAbstractButton*> buttons, std::vector<QAbstractButton*> boxes,
+                         std::vector<QRadioButton*> pens, QObject* parent)
+    : QObject(parent), buttons_(std::move(buttons)), pens_(std::move(pens))
 {
-    for (QAbstractButton* b : buttons)
-        b->installEventFilter(this);
+    for (const auto* group : {&buttons_, &boxes})
+        for (QAbstractButton* b : *group)
+            b->installEventFilter(this);
     for (QRadioButton* p : pens_)
         p->installEventFilter(this);
     restop();
@@ -30,20 +32,17 @@ bool ControlKeys::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
-    auto* button = static_cast<QAbstractButton*>(watched);
+    const int step = key == Qt::Key_Right || key == Qt::Key_Down ? 1 : key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 0;
     const auto pen = std::find(pens_.begin(), pens_.end(), watched);
     if (pen == pens_.end()) {
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        button->click();
-        return true;
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            std::find(buttons_.begin(), buttons_.end(), watched) != buttons_.end()) {
+            static_cast<QAbstractButton*>(watched)->click();
+            return true;
+        }
+        return step != 0; // Qt would move the focus
     }
-    int step = 0;
-    if (key == Qt::Key_Right || key == Qt::Key_Down)
-        step = 1;
-    else if (key == Qt::Key_Left || key == Qt::Key_Up)
-        step = -1;
-    else
+    if (step == 0)
         return false;
     const int n = int(pens_.size());
     QRadioButton* next = pens_[std::size_t(((pen - pens_.begin()) + step + n) % n)];

@@ -130,7 +130,7 @@ void LessonWindow::build()
     indicators_ = new ScaledIndicators(this);
     auto* palette = new QButtonGroup(this);
     palette->setExclusive(true);
-    std::vector<QAbstractButton*> buttons;
+    std::vector<QAbstractButton*> buttons, boxes;
     std::vector<QRadioButton*> pens; // in the Tab order
     for (const ControlLayout& c : lesson::layout::controls()) {
         QWidget* widget = nullptr;
@@ -161,6 +161,7 @@ void LessonWindow::build()
             box->setStyle(indicators_);
             paintBackground(box, c.back);
             wire(box, c.name, c.index);
+            boxes.push_back(box);
             widget = box;
             break;
         }
@@ -201,7 +202,7 @@ void LessonWindow::build()
                               (c.index >= 0 ? QString::number(c.index) : QString()));
         widgets_.push_back({c.name, c.index, widget, lesson_.controls.find(c.name, c.index)});
     }
-    controlKeys_ = new ControlKeys(std::move(buttons), std::move(pens), this);
+    controlKeys_ = new ControlKeys(std::move(buttons), std::move(boxes), std::move(pens), this);
 }
 
 void LessonWindow::wire(QAbstractButton* button, std::string_view name, int index)

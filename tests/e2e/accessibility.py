@@ -104,10 +104,10 @@ def tab_to(s, node):
     raise CheckFailed("Tab never reached %r" % node.name)
 
 
-def press(s, node):
-    """Tab to a control and Space on it."""
+def press(s, node, key="space"):
+    """Tab to a control and Space (or the key) on it."""
     tab_to(s, node)
-    keys(s, "space")
+    keys(s, key)
 
 
 def description(board, holding, step):
@@ -186,6 +186,15 @@ def keyboard(s, build_dir):
     press(s, named(app, "長さ１"))
     press(s, named(app, "長さ２"))
     description(board, ["長さ: AD 6, AE 4, AB 9, AC 6, DB 3, EC 2。"], "both-lengths")
+    # As in the browser, the arrows move no focus from a button or a box.
+    for name in ("ＤＦ", "長さ２"):
+        tab_to(s, named(app, name))
+        for arrow in ("Right", "Down", "Left", "Up"):
+            keys(s, arrow)
+            time.sleep(0.1)
+            if not focused(named(app, name)):
+                raise CheckFailed("%s took the focus from %s" % (arrow, name))
+    print("ok   the arrows leave the focus on a button and a box")
 
     tab_to(s, board)
     keys(s, *["Down"] * 30)
@@ -197,10 +206,11 @@ def keyboard(s, build_dir):
     keys(s, "Prior")
     description(board, ["AD 6, AE 4,"], "page-up")
 
-    for name, adds in (("ＤＦ", "点F（DFはCAに平行）。"), ("ＢＧ", "点G（BGはCAに平行）。"),
-                       ("Hint1", "ヒント1: 三角形ADE。"), ("Hint2", "ヒント2: 三角形DBF。"),
-                       ("Hint3", "ヒント3: 三角形DBG。")):
-        press(s, named(app, name))
+    # Enter presses a button as Space does.
+    for name, adds, key in (("ＤＦ", "点F（DFはCAに平行）。", "space"), ("ＢＧ", "点G（BGはCAに平行）。", "Return"),
+                            ("Hint1", "ヒント1: 三角形ADE。", "space"), ("Hint2", "ヒント2: 三角形DBF。", "KP_Enter"),
+                            ("Hint3", "ヒント3: 三角形DBG。", "space")):
+        press(s, named(app, name), key)
         description(board, [adds], name)
     s.check("figure", [FD_LOW, F_LETTER, G_LETTER] + DE_AT_START)
 

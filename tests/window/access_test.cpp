@@ -127,9 +127,10 @@ private slots:
         QCOMPARE(double(de.y1), 462.0);
     }
 
-    // As in a browser: Enter presses a focused button, not a check box; the pen palette is one
-    // Tab stop, the chosen pen, whose arrows choose the next or the previous pen in the Tab
-    // order (thick red, yellow, blue, eraser, then the thin ones), round at the ends.
+    // As in a browser: Enter presses a focused button, not a check box; the arrows move no
+    // focus from either; the pen palette is one Tab stop, the chosen pen, whose arrows choose
+    // the next or the previous pen in the Tab order (thick red, yellow, blue, eraser, then the
+    // thin ones), round at the ends.
     void controlKeysAsInABrowser()
     {
         fixture::Screen screen;
@@ -141,6 +142,13 @@ private slots:
         box->setFocus(Qt::TabFocusReason);
         QTest::keyClick(box, Qt::Key_Enter);
         QVERIFY(!box->isChecked());
+        for (QWidget* control : {de, static_cast<QWidget*>(box)}) {
+            control->setFocus(Qt::TabFocusReason);
+            for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+                QTest::keyClick(control, key);
+                QCOMPARE(QApplication::focusWidget(), control);
+            }
+        }
 
         screen.click("memoButton");
         const auto focused = [] { return QApplication::focusWidget(); };
