@@ -188,11 +188,17 @@ test('thirty ↓ on the board move DE down, thirty ↑ bring it back to 442, eac
   assert.deepEqual(page.errors, []);
 });
 
-test('what a key holds stays with the keys while the mouse passes over the board with no button down', async () => {
+// The board focused, with DE and F shown: what C lifts.
+async function boardWithF() {
   const page = await open(browser, server.url);
   await showDE(page);
   await page.click('#constructFButton');
   await page.focus('#board');
+  return page;
+}
+
+test('what a key holds stays with the keys while the mouse passes over the board with no button down', async () => {
+  const page = await boardWithF();
   const hover = async () => {
     for (const [x, y] of [[300, 100], [500, 300], [200, 600], [400, 450]])
       await page.mouse.move(...await onBoard(page, x, y), { steps: 3 });
@@ -247,10 +253,7 @@ test('Enter presses a button, not a box; the palette is one Tab stop whose arrow
 });
 
 test('a press on the window\'s margin leaves the focus on the board, and the copy a key lifted', async () => {
-  const page = await open(browser, server.url);
-  await showDE(page);
-  await page.click('#constructFButton');
-  await page.focus('#board');
+  const page = await boardWithF();
   await keys(page, 'KeyC');
   await keepBoard(page, 'lifted');
   await page.mouse.click(850, 620); // beside the right column, below its last button
