@@ -46,8 +46,8 @@ void FocusRing::follow(QWidget* focused)
 
 bool FocusRing::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != parentWidget())
-        return false;
+    // Every event of the application passes here: its type is looked at first.
+    const auto ours = [&] { return watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == parentWidget(); };
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -60,7 +60,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
         // A shortcut or a modifier alone is not the keyboard taking over.
         const auto* key = static_cast<const QKeyEvent*>(event);
         const int k = key->key();
-        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && k != Qt::Key_Shift &&
+        if (ours() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && k != Qt::Key_Shift &&
             k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_Meta && k != Qt::Key_AltGr)
             useKeyboard(true);
         break;
@@ -69,7 +69,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
         // Qt gives the first control the focus as if by Tab when the window opens; a browser
         // focuses nothing then, and neither shows a ring.
         const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-        if (std::exchange(opened_, true) &&
+        if (ours() && std::exchange(opened_, true) &&
             (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason))
             useKeyboard(true);
         break;
@@ -77,7 +77,10 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
-    case QEvent::TabletPress: useKeyboard(false); break;
+    case QEvent::TabletPress:
+        if (ours())
+            useKeyboard(false);
+        break;
     default: break;
     }
     return false;
