@@ -272,10 +272,15 @@ bool BoardView::windowKey(QKeyEvent* event)
     return true;
 }
 
-void BoardView::focusOutEvent(QFocusEvent* event)
+void BoardView::dropKeys()
 {
     access_.drop();
     afterHandler_();
+}
+
+void BoardView::focusOutEvent(QFocusEvent* event)
+{
+    dropKeys();
     QWidget::focusOutEvent(event);
 }
 

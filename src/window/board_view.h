@@ -32,6 +32,8 @@ public:
     void refresh();
     // A key that reached the window with the focus elsewhere: true when the board took it.
     bool windowKey(QKeyEvent* event);
+    // Ends what a key holds, as its release would: the window lost the keyboard.
+    void dropKeys();
     // Hands what is pending to Qt's repaint now, without waiting for the frame.
     void flushFrame();
 

@@ -364,6 +364,9 @@ void LessonWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && leaveFullScreen_)
         leaveFullScreen_->setEnabled(isFullScreen());
+    // A key held with the focus on a control comes up in the other window.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        board_->dropKeys();
     QWidget::changeEvent(event);
 }
 

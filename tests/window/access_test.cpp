@@ -193,6 +193,26 @@ private slots:
         QCOMPARE(QString::fromStdString(screen.board().lengthNumbers[lesson::Length::AE].text), QStringLiteral("4"));
     }
 
+    // PageDown held with the focus on a control comes up in another window: DE is let go when
+    // this one loses the keyboard, not left held and magenta.
+    void keyHeldAsTheWindowLosesActivation()
+    {
+        fixture::Screen screen;
+        screen.clickAll({"segmentButton", "wholeLengthsBox"});
+        screen.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen.form));
+        QWidget* box = screen.control("wholeLengthsBox");
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(box, Qt::Key_PageDown);
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::SegmentDE);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
+        QCOMPARE(screen.board().de.colour, lesson::colours::red);
+    }
+
     // A mouse button held on the board keeps the board to the pointer: PageDown does nothing
     // then. One held on a button does not, as in the browser.
     void pageDownWithAMouseButtonHeld()
