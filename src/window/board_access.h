@@ -28,6 +28,7 @@ public:
     // Whether a mouse button pressed on the board is held: the pointer then keeps the board to
     // itself. One held elsewhere, on a button, does not, as in the browser.
     void setPointerHeld(bool held) { pointerHeld_ = held; }
+    bool pointerHeld() const { return pointerHeld_; }
     // After every handler.
     void tell();
 

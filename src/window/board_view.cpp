@@ -225,6 +225,12 @@ void BoardView::mouseMoveEvent(QMouseEvent* event)
     // would have taken it over).
     if (access_.holding())
         return;
+    // A release the window never got (it was minimised while the button came up) is taken at
+    // the first move with no button down, so that nothing follows the bare pointer.
+    if (access_.pointerHeld() && event->buttons() == Qt::NoButton) {
+        mouseReleaseEvent(event);
+        return;
+    }
     const QPointF at = event->position() / scale_;
     // A hover changes nothing to sync or to compare.
     if (lesson_.pointerMoved(float(at.x()), float(at.y())))

@@ -91,6 +91,41 @@ private slots:
         QVERIFY2(sameLine(de, deMovedBy(258)), describe(de));
     }
 
+    // A release the window never gets (it was minimised while the button came up): the first
+    // move that has no button down ends the drag or stroke, and nothing follows the bare pointer.
+    void lostRelease_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::newRow("DE") << false;
+        QTest::newRow("memo stroke") << true;
+    }
+
+    void lostRelease()
+    {
+        QFETCH(bool, memo);
+        fixture::Screen screen;
+        screen.click(memo ? "memoButton" : "segmentButton");
+        const auto& de = screen.board().de;
+        screen.press({400, 442});
+        screen.move({400, 472});
+        QWidget* board = screen.boardWidget();
+        const QPointF at(screen.toWidget({400, 480}));
+        QMouseEvent bare(QEvent::MouseMove, at, board->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(board, &bare);
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
+        QVERIFY(!screen.lesson().state.penDown);
+        screen.release({400, 520}); // QTest's own idea of the button, let go
+        screen.move({400, 560});
+        if (memo) {
+            const QImage image = screen.grab();
+            PROBE(image, screen.devicePixel(image, {400, 460}), fixture::kRed);   // drawn while held
+            PROBE(image, screen.devicePixel(image, {400, 520}), fixture::kBoard); // none after
+        } else {
+            QVERIFY2(sameLine(de, deMovedBy(30)), describe(de));
+            QCOMPARE(de.colour, lesson::colours::red);
+        }
+    }
+
     void rightPressMidDrag()
     {
         fixture::Screen screen;
