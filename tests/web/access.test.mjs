@@ -199,24 +199,21 @@ async function boardWithF() {
 
 test('what a key holds stays with the keys while the mouse passes over the board with no button down', async () => {
   const page = await boardWithF();
-  const hover = async () => {
+  // The board's pixels, unchanged by the mouse passing over it.
+  const hoverChangesNothing = async (what) => {
+    await settle(page);
+    await keepBoard(page, 'before');
     for (const [x, y] of [[300, 100], [500, 300], [200, 600], [400, 450]])
       await page.mouse.move(...await onBoard(page, x, y), { steps: 3 });
     await settle(page);
+    await keepBoard(page, 'hovered');
+    assert.equal((await boardDifference(page, 'before', 'hovered')).pixels, 0, what);
   };
   await page.keyboard.press('KeyC'); // DBF's copy lifted, held until laid down
-  await settle(page);
-  await keepBoard(page, 'lifted');
-  await hover();
-  await keepBoard(page, 'hovered');
-  assert.equal((await boardDifference(page, 'lifted', 'hovered')).pixels, 0, 'the copy where the key left it');
+  await hoverChangesNothing('the copy where the key left it');
   await page.keyboard.press('Enter');
   await page.keyboard.down('ArrowDown'); // DE held while the key is down
-  await settle(page);
-  await keepBoard(page, 'held');
-  await hover();
-  await keepBoard(page, 'hovered');
-  assert.equal((await boardDifference(page, 'held', 'hovered')).pixels, 0, 'DE where the key left it');
+  await hoverChangesNothing('DE where the key left it');
   await page.keyboard.up('ArrowDown');
   await settle(page);
   assert.ok(await around(page, 400, 443, colours.red), 'DE let go at 443');
