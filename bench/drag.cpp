@@ -228,8 +228,14 @@ QString frameName(const char* benchmark)
     return name + QStringLiteral("_x%1").arg(qApp->devicePixelRatio());
 }
 
-void reportPaints(benchmark::State& state, const PaintCounter& counter, long paints0, double area0, long rects0)
+// Times step() once an iteration, with the paints, rectangles and area it caused counted.
+template <typename Step>
+void timeSteps(benchmark::State& state, const PaintCounter& counter, Step step)
 {
+    const long paints0 = counter.paints, rects0 = counter.rects;
+    const double area0 = counter.area;
+    for (auto _ : state)
+        step();
     state.counters["rects"] = benchmark::Counter(double(counter.rects - rects0), benchmark::Counter::kAvgIterations);
     state.counters["paints"] = benchmark::Counter(double(counter.paints - paints0), benchmark::Counter::kAvgIterations);
     state.counters["kpx"] = benchmark::Counter((counter.area - area0) / 1000, benchmark::Counter::kAvgIterations);
@@ -274,16 +280,12 @@ void BM_DragToPixels(benchmark::State& state, const char* name, Shown shown, Rep
     }
     w.saveFrame(frameName(name) + QStringLiteral("_1"));
 
-    const long paints0 = w.counter().paints;
-    const double area0 = w.counter().area;
-    const long rects0 = w.counter().rects;
-    for (auto _ : state) {
+    timeSteps(state, w.counter(), [&] {
         w.move({kGrabX, sweep.next()});
         if (repaint == Repaint::WholeBoard)
             w.view().update();
         flushPaint();
-    }
-    reportPaints(state, w.counter(), paints0, area0, rects0);
+    });
     w.send(QEvent::MouseButtonRelease, {kGrabX, de.y1}, Qt::LeftButton, Qt::NoButton);
 }
 
@@ -316,14 +318,10 @@ void BM_MemoStrokeToPixels(benchmark::State& state, const char* name)
     }
     w.saveFrame(frameName(name) + QStringLiteral("_1"));
 
-    const long paints0 = w.counter().paints;
-    const double area0 = w.counter().area;
-    const long rects0 = w.counter().rects;
-    for (auto _ : state) {
+    timeSteps(state, w.counter(), [&] {
         w.move(nextPoint());
         flushPaint();
-    }
-    reportPaints(state, w.counter(), paints0, area0, rects0);
+    });
     w.send(QEvent::MouseButtonRelease, nextPoint(), Qt::LeftButton, Qt::NoButton);
     w.saveFrame(frameName(name) + QStringLiteral("_end"));
 }
