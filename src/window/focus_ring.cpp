@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace window {
 
@@ -66,11 +65,8 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::FocusIn: {
-        // Qt gives the first control the focus as if by Tab when the window opens; a browser
-        // focuses nothing then, and neither shows a ring.
         const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-        if (ours() && std::exchange(opened_, true) &&
-            (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason))
+        if (ours() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason))
             useKeyboard(true);
         break;
     }

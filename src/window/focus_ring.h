@@ -30,7 +30,6 @@ private:
     QPointer<QWidget> around_; // what the ring goes round: the focused control, or the board's frame
     int width_ = 3;
     bool keyboard_ = false;
-    bool opened_ = false; // the window has given its first focus
 };
 
 } // namespace window

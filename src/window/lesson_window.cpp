@@ -117,6 +117,9 @@ LessonWindow::LessonWindow(QWidget* parent)
     connect(leaveFullScreen_, &QShortcut::activated, this, [this] { setFullScreen(false); });
     run([this] { lesson_.load(); });
     setWindowTitle(QString::fromStdString(lesson_.caption)); // set once, at load
+    // Held by the window itself until a control is chosen, as a browser's page holds it: the
+    // first Tab then lands on the first control, and no control is named as the window opens.
+    setFocus(Qt::OtherFocusReason);
 }
 
 // Hidden while the lesson is still there: the board, losing the focus, lets go of a held key.

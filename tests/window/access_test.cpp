@@ -46,6 +46,28 @@ class AccessTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The window opens holding the focus itself, as a page does: the first Tab lands on the
+    // first control and the first Shift+Tab on the last, and no control is focused before.
+    void firstTabFromTheOpenWindow_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("lands");
+        QTest::addRow("Tab") << Qt::Key_Tab << QStringLiteral("resetButton");
+        QTest::addRow("Shift+Tab") << Qt::Key_Backtab << QStringLiteral("quitButton");
+    }
+
+    void firstTabFromTheOpenWindow()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, lands);
+        fixture::Screen screen;
+        QApplication::setActiveWindow(&screen.form);
+        QVERIFY(QTest::qWaitForWindowActive(&screen.form));
+        QCOMPARE(QApplication::focusWidget(), &screen.form);
+        QTest::keyClick(&screen.form, key);
+        QCOMPARE(QApplication::focusWidget(), screen.control(lands.toStdString()));
+    }
+
     // Tab goes from the first control to the board, which says what it is; a click focuses it.
     void tabReachesTheBoard()
     {
@@ -317,7 +339,7 @@ private slots:
         fixture::Screen screen;
         const auto* ring = static_cast<const window::FocusRing*>(screen.form.findChild<QWidget*>("focusRing"));
         QVERIFY(ring);
-        QVERIFY(!ring->isVisible()); // the window opened with the focus on its first control
+        QVERIFY(!ring->isVisible());
         screen.click("segmentButton");
         QVERIFY(screen.control("segmentButton")->hasFocus());
         QVERIFY(!ring->isVisible());
