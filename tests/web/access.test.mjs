@@ -160,6 +160,39 @@ for (const [scale, width] of [[1, 3], [2, 6]]) {
   });
 }
 
+// Where the ring shows black on the screen, probed along the middle of each of its sides.
+const ringGaps = async (page, id) => page.evaluate(async ([id, png]) => {
+  const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+  const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  const c = Object.assign(document.createElement('canvas'), { width: image.width, height: image.height }).getContext('2d');
+  c.drawImage(image, 0, 0);
+  const ringed = document.getElementById(id).closest('label');
+  const { left, top, right, bottom } = ringed.getBoundingClientRect();
+  const half = parseFloat(getComputedStyle(ringed).outlineWidth) / 2, k = image.width / innerWidth;
+  const black = (x, y) => c.getImageData(Math.floor(x * k), Math.floor(y * k), 1, 1).data.slice(0, 3).every((v) => v < 40);
+  const gaps = [];
+  for (const t of [0.1, 0.5, 0.9]) {
+    const x = left + (right - left) * t, y = top + (bottom - top) * t;
+    for (const [side, px, py] of [['top', x, top - half], ['bottom', x, bottom + half], ['left', left - half, y], ['right', right + half, y]])
+      if (!black(px, py)) gaps.push(`${side} at ${t}`);
+  }
+  return gaps;
+}, [id, (await page.screenshot()).toString('base64')]);
+
+// The palette's entries overlap their neighbours by a pixel, and the row below the row above:
+// an entry laid later must not cover the ring round the one focused, as on the desktop.
+test('the focus ring shows whole round every palette entry, over the entries beside and below', async () => {
+  const page = await open(browser, server.url);
+  await page.click('#memoButton');
+  for (let i = 0; i < 8; ++i) {
+    await page.click(`#penOptions${i}`);
+    await page.focus('#memoButton');
+    await page.keyboard.press('Tab'); // to the group's chosen entry
+    assert.equal(await active(page), `penOptions${i}`);
+    assert.deepEqual(await ringGaps(page, `penOptions${i}`), [], `penOptions${i}`);
+  }
+});
+
 async function showDE(page, { lengths = true } = {}) {
   await page.click('#segmentButton');
   if (lengths) await page.click('#wholeLengthsBox');
