@@ -1,6 +1,7 @@
 #include "board_painter.h"
 
 #include "dom.h"
+#include "scene/line_centre.h"
 
 #include <algorithm>
 #include <cmath>
@@ -266,7 +267,8 @@ void BoardPainter::paintLine(Canvas2D& ctx, const lesson::Line& line)
     const bool dotted = line.style == lesson::BorderStyle::Dot;
     ctx.roundCaps(!dotted);
     ctx.lineDash(dotted ? line.width : 0);
-    ctx.line(line.x1, line.y1, line.x2, line.y2);
+    const double centre = scene::lineCentre(line.width);
+    ctx.line(line.x1 + centre, line.y1 + centre, line.x2 + centre, line.y2 + centre);
 }
 
 // Drawn where the device's pixels fall, so the copy is exact.

@@ -208,11 +208,12 @@ void Canvas2D::line(double x1, double y1, double x2, double y2)
     put(kLine, id_, {x1, y1, x2, y2});
 }
 
-void Canvas2D::polyline(const float* xy, std::size_t points)
+void Canvas2D::polyline(const float* xy, std::size_t points, double offset)
 {
     put(kPolyline, id_, {double(points)});
     auto& q = queue();
-    q.insert(q.end(), xy, xy + 2 * points);
+    for (const float* v = xy; v != xy + 2 * points; ++v)
+        q.push_back(*v + offset);
 }
 
 void Canvas2D::copyFrom(const Canvas2D& source, double x, double y, double w, double h)

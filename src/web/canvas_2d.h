@@ -34,8 +34,8 @@ public:
     // Each line is stroked as its own path, as the desktop strokes a line: where two meet, the
     // corner is blended twice, whichever canvas holds each.
     void line(double x1, double y1, double x2, double y2);
-    // One path through the points, x, y, x, y, ...
-    void polyline(const float* xy, std::size_t points);
+    // One path through the points, x, y, x, y, ..., each moved right and down by offset.
+    void polyline(const float* xy, std::size_t points, double offset);
     // Copies the same device rectangle of another canvas, with the transform at 1.
     void copyFrom(const Canvas2D& source, double x, double y, double w, double h);
     // Draws the whole of another canvas at the top left, width × height device pixels, smoothed.

@@ -1,6 +1,7 @@
 #include "web_picture.h"
 
 #include "dom.h"
+#include "scene/line_centre.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ void setPen(Canvas2D& ctx, double scale, lesson::Colour colour, int width)
 void stroke(Canvas2D& ctx, double scale, const scene::MemoStroke& s)
 {
     setPen(ctx, scale, s.colour, s.width);
-    ctx.polyline(s.points.data(), s.size());
+    ctx.polyline(s.points.data(), s.size(), scene::lineCentre(s.width));
 }
 
 } // namespace
@@ -74,7 +75,8 @@ void WebPicture::line(float x1, float y1, float x2, float y2, lesson::Colour col
     if (scene::drawsNothing(segment))
         return;
     setPen(ctx_, scale_, colour, width);
-    ctx_.line(x1, y1, x2, y2);
+    const double centre = scene::lineCentre(width);
+    ctx_.line(x1 + centre, y1 + centre, x2 + centre, y2 + centre);
     changed_ = true;
 }
 

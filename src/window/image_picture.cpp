@@ -2,6 +2,7 @@
 
 #include "area_average.h"
 #include "qt_lesson.h"
+#include "scene/line_centre.h"
 
 #include <QPainter>
 
@@ -86,9 +87,10 @@ void setPen(QPainter& p, lesson::Colour colour, int width)
 void ImagePicture::draw(QPainter& p, const scene::MemoStroke& s)
 {
     setPen(p, s.colour, s.width);
+    const qreal centre = scene::lineCentre(s.width);
     points_.clear();
     for (std::size_t i = 0; i < s.points.size(); i += 2)
-        points_.append(QPointF(s.points[i], s.points[i + 1]));
+        points_.append(QPointF(s.points[i] + centre, s.points[i + 1] + centre));
     p.drawPolyline(points_.constData(), int(points_.size()));
 }
 
@@ -115,7 +117,8 @@ void ImagePicture::line(float x1, float y1, float x2, float y2, lesson::Colour c
     QPainter p(&image_);
     paintInBoardPixels(p, image_);
     setPen(p, colour, width);
-    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    const qreal centre = scene::lineCentre(width);
+    p.drawLine(QPointF(x1 + centre, y1 + centre), QPointF(x2 + centre, y2 + centre));
 
     const int reach = width / 2 + 2;
     const QRect box = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized().toAlignedRect();

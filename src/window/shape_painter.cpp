@@ -2,6 +2,7 @@
 
 #include "qt_lesson.h"
 #include "scene/clip.h"
+#include "scene/line_centre.h"
 #include "scene/text_anchor.h"
 
 #include <QGlyphRun>
@@ -143,7 +144,8 @@ void ShapePainter::addChange(DirtyTiles& dirty, const lesson::Label& before, con
 void ShapePainter::paint(QPainter& p, const lesson::Line& line, std::span<const QRect> area) const
 {
     const QColor colour = toQColor(line.colour);
-    const QPointF a(line.x1, line.y1), b(line.x2, line.y2);
+    const qreal centre = scene::lineCentre(line.width);
+    const QPointF a(line.x1 + centre, line.y1 + centre), b(line.x2 + centre, line.y2 + centre);
     if (line.style != lesson::BorderStyle::Solid) {
         p.setPen(QPen(colour, line.width, Qt::DotLine, Qt::FlatCap));
         p.drawLine(a, b);

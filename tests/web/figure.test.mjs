@@ -1,7 +1,7 @@
 // The braces of 長さ１, the constructions F and G, a lifted copy, and the memo pen with its eraser.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { around, colours, drag, labels, launch, open, serve, settle, whiteLight } from './lib.mjs';
+import { around, colours, drag, labels, launch, near, open, pixel, serve, settle, whiteLight } from './lib.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -29,6 +29,12 @@ test('長さ１ draws the thin white braces along AB and AC, and takes them away
   await settle(page);
   const shown = await lights();
   shown.forEach((light, i) => assert.ok(light >= 1.5, `brace at ${probes[i]} holds ${light}`));
+  // At the designed size the upright one is a single whole column of white, not a pair of
+  // half-lit ones.
+  for (let dx = -2; dx <= 2; ++dx) {
+    const shownThere = await pixel(page, 723 + dx, 366);
+    assert.ok(near(shownThere, dx === 0 ? colours.white : colours.board, 8), `${723 + dx}, 366: ${shownThere}`);
+  }
   await page.click('#wholeLengthsBox');
   await settle(page);
   assert.ok((await lights()).every(unlit), 'no braces after');
@@ -100,6 +106,13 @@ test('the memo pen draws strokes that the eraser and the initial screen remove',
   await page.check('#penOptions5'); // thick yellow
   await drag(page, [100, 200], [300, 200]);
   assert.ok(await around(page, 200, 202, colours.yellow), 'thick yellow stroke');
+  // At the designed size either pen covers whole rows, none half-lit.
+  const across = async (y, from, to) => Promise.all(Array.from({ length: to - from + 1 }, (_, i) => pixel(page, 200, y + from + i)));
+  for (const [y, colour, from, to] of [[100, colours.red, -1, 1], [200, colours.yellow, -3, 2]]) {
+    const shown = await across(y, from - 1, to + 1);
+    shown.forEach((c, i) => assert.ok(near(c, i === 0 || i === shown.length - 1 ? colours.board : colour, 8),
+                                      `row ${y + from - 1 + i}: ${c}`));
+  }
 
   await page.check('#penOptions3'); // thin eraser
   await drag(page, [150, 100], [250, 100]);

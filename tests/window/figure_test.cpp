@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // Every control that can be enabled or checked, in the window's notation "Name" or "Name(i)".
@@ -244,6 +246,14 @@ private slots:
                 QVERIFY2(whiteLight(removed, screen.devicePixel(removed, at)) == 0, where);
             }
         }
+        // At the designed size the upright one is a single whole column of white, not a pair of
+        // half-lit ones.
+        const auto& braces = screen.board().braces;
+        const auto upright = std::find_if(braces.begin(), braces.end(), [](const lesson::Line& l) { return l.x1 == l.x2; });
+        QVERIFY(upright != braces.end());
+        const double y = std::floor((upright->y1 + upright->y2) / 2);
+        for (int dx = -2; dx <= 2; ++dx)
+            PROBE(shown, screen.devicePixel(shown, {upright->x1 + dx + 0.5, y + 0.5}), dx == 0 ? fixture::kWhite : fixture::kBoard);
     }
 
     // The AD number stands so close to side AB that its line box reaches over the side; the

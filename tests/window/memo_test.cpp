@@ -40,10 +40,10 @@ private slots:
         QTest::addColumn<int>("entry");
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<int>("core");
-        // Thin pens are 3 pixels wide around a whole pixel row: two full rows, two half rows.
-        QTest::newRow("thin red") << 0 << fixture::kRed << 2;
-        QTest::newRow("thin yellow") << 1 << fixture::kYellow << 2;
-        QTest::newRow("thin blue") << 2 << fixture::kBlue << 2;
+        // Each pen covers whole rows at the designed size, the odd widths as the even ones.
+        QTest::newRow("thin red") << 0 << fixture::kRed << 3;
+        QTest::newRow("thin yellow") << 1 << fixture::kYellow << 3;
+        QTest::newRow("thin blue") << 2 << fixture::kBlue << 3;
         QTest::newRow("thick red") << 4 << fixture::kRed << 6;
         QTest::newRow("thick yellow") << 5 << fixture::kYellow << 6;
         QTest::newRow("thick blue") << 6 << fixture::kBlue << 6;
@@ -61,7 +61,7 @@ private slots:
         const QImage image = screen.grab();
         const fixture::Cut cut = fixture::cutAcross(image, screen.devicePixel(image, {150, 300}), 12, colour);
         QCOMPARE(cut.core, core);
-        QVERIFY(cut.fringe <= 2);
+        QCOMPARE(cut.fringe, 0);
     }
 
     // The thick eraser over the stroke: the board comes back, the white side stays.
