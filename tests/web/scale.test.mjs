@@ -119,6 +119,20 @@ test('opened from a file the lesson runs, without the parts that need a server',
   assert.deepEqual(page.errors, []);
 });
 
+test('behind a strict Content-Security-Policy the lesson runs and keeps its offline copy', async () => {
+  const strict = await serve(undefined, { headers: { 'Content-Security-Policy': "script-src 'self' 'wasm-unsafe-eval'" } });
+  try {
+    const page = await open(browser, strict.url);
+    await page.click('#segmentButton');
+    await settle(page);
+    assert.ok(near(await pixel(page, 350, 442), colours.red), 'DE shows');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await strict.close();
+  }
+});
+
 test('served over http the page installs its manifest and offline worker', async () => {
   const page = await open(browser, server.url);
   await page.evaluate(() => navigator.serviceWorker.ready);
