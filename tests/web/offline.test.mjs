@@ -151,6 +151,31 @@ for (const [what, file, garbage, message] of damages) {
   });
 }
 
+test('a damaged copy that full storage cannot replace is served fresh online, and the lesson starts', async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    const errors = collectErrors(page);
+    await page.goto(server.url);
+    await started(page);
+    await controlled(page);
+    await page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      await cache.put('lesson.js', new Response('\u0000garbage{', { headers: { 'Content-Type': 'text/javascript' } }));
+    });
+    // No room left beyond what is kept already.
+    const cdp = await context.newCDPSession(page);
+    const used = await page.evaluate(async () => (await navigator.storage.estimate()).usage);
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(server.url).origin, quotaSize: used });
+    errors.length = 0;
+    await page.reload();
+    await started(page);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the archive unpacked into a sub-folder of a plain server runs there, installs for that folder, and works offline', async () => {
   const www = join(scratch, 'www');
   execFileSync('python3', ['-m', 'zipfile', '-e', archive, www]);
