@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { archive, launch, launchProfile, pythonServer, serve, site } from './lib.mjs';
+import { archive, colours, launch, launchProfile, near, pixel, pythonServer, serve, settle, site } from './lib.mjs';
 
 const source = new URL('../../src/web/', import.meta.url).pathname;
 let scratch, server, browser;
@@ -103,6 +103,36 @@ test('a new build reaches a page that has the old one, though the server lets ol
     assert.equal((await page.evaluate(() => caches.keys())).length, 1, "the old version's cache is gone");
   } finally {
     await context.close();
+  }
+});
+
+test('a lesson open since the first visit stays as it is when another tab brings a new version, and says so', async () => {
+  const served = join(scratch, 'served-two-tabs');
+  cpSync(build('first'), served, { recursive: true });
+  const folderServer = await serve(served);
+  const context = await launchProfile(join(scratch, 'two-tabs-profile'));
+  try {
+    const lesson = context.pages()[0];
+    const errors = collectErrors(lesson);
+    await lesson.goto(folderServer.url);
+    await started(lesson);
+    await controlled(lesson);
+    await notice(lesson, 'ネットワークなしでも使える');
+    await lesson.click('#segmentButton');
+    await settle(lesson);
+
+    rmSync(served, { recursive: true });
+    cpSync(build('second'), served, { recursive: true });
+    const other = await context.newPage();
+    await other.goto(folderServer.url);
+    await started(other);
+    await notice(lesson, '新しい版を用意しました');
+    assert.equal(await shownBuild(lesson), 'first first first');
+    assert.ok(near(await pixel(lesson, 350, 442), colours.red), 'DE still shows');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    await folderServer.close();
   }
 });
 

@@ -41,12 +41,15 @@
   document.head.appendChild(manifest);
   if (!('serviceWorker' in navigator))
     return;
-  const updating = navigator.serviceWorker.controller !== null;
+  // The first worker to take over keeps the lesson for use with no network; any after it, on this
+  // page too when it was the first visit, brings a new version.
+  let updating = navigator.serviceWorker.controller !== null;
   navigator.serviceWorker.addEventListener('controllerchange', () => {
     if (failed)
       location.reload();
     else
       say(updating ? '新しい版を用意しました。読み込み直すと切り替わります。' : 'この教材はネットワークなしでも使えるようになりました。');
+    updating = true;
   });
   // A new version, once all its files are kept, is asked to take over while this page is open,
   // not while the next one is being fetched (see sw.js).
