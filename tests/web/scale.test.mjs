@@ -133,6 +133,19 @@ test('behind a strict Content-Security-Policy the lesson runs and keeps its offl
   }
 });
 
+test('in a browser without WebAssembly the page says the browser cannot open it, not to find a network', async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(() => { delete window.WebAssembly; });
+    await page.goto(server.url);
+    await page.waitForFunction(() => document.getElementById('notice')?.hidden === false);
+    assert.equal(await page.textContent('#notice'), 'このブラウザでは教材を開けません。新しいブラウザで開いてください。');
+  } finally {
+    await context.close();
+  }
+});
+
 test('served over http the page installs its manifest and offline worker', async () => {
   const page = await open(browser, server.url);
   await page.evaluate(() => navigator.serviceWorker.ready);

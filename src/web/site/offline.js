@@ -26,7 +26,9 @@
     if (failed || started() || (event.target !== window && !(event.target instanceof HTMLScriptElement)))
       return;
     failed = true;
-    say('教材を開けませんでした。ネットワークにつないで、もう一度読み込んでください。', { lasting: true });
+    // Without WebAssembly no network helps: the browser itself cannot run the lesson.
+    say(typeof WebAssembly === 'object' ? '教材を開けませんでした。ネットワークにつないで、もう一度読み込んでください。'
+                                        : 'このブラウザでは教材を開けません。新しいブラウザで開いてください。', { lasting: true });
   };
   addEventListener('error', fail, true);
   addEventListener('unhandledrejection', fail);
