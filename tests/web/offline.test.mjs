@@ -136,14 +136,16 @@ test('a lesson open since the first visit stays as it is when another tab brings
   }
 });
 
-// what, the file, what the cache holds instead (null: nothing), what the page says offline
+// what, the file, what the cache holds instead (null: nothing), what the page says offline, and
+// whether the lesson still starts beneath it
 const damages = [
-  ['the script replaced by garbage', 'lesson.js', '\u0000garbage{', '教材を開けませんでした'],
-  ['the script missing', 'lesson.js', null, '教材を開けませんでした'],
-  ['the page replaced by garbage', 'index.html', '\u0000garbage', '教材のファイルが壊れています'],
+  ['the script replaced by garbage', 'lesson.js', '\u0000garbage{', '教材を開けませんでした', false],
+  ['the script missing', 'lesson.js', null, '教材を開けませんでした', false],
+  ['the page replaced by garbage', 'index.html', '\u0000garbage', '教材のファイルが壊れています', false],
+  ['the style sheet missing', 'lesson.css', null, '教材を開けませんでした', true],
 ];
 
-for (const [what, file, garbage, message] of damages) {
+for (const [what, file, garbage, message, starts] of damages) {
   test(`an offline copy with ${what} says so offline and mends itself online`, async () => {
     const context = await browser.newContext();
     try {
@@ -162,8 +164,9 @@ for (const [what, file, garbage, message] of damages) {
       await context.setOffline(true);
       await page.reload();
       await page.waitForFunction((text) => document.body.textContent.includes(text), message);
-      assert.equal(await page.evaluate(() => document.getElementById('stage')?.dataset.frames), undefined,
-                   'the lesson did not start');
+      if (!starts)
+        assert.equal(await page.evaluate(() => document.getElementById('stage')?.dataset.frames), undefined,
+                     'the lesson did not start');
 
       // Back online, the page loads itself again.
       const reloaded = page.waitForEvent('load');

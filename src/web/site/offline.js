@@ -33,6 +33,13 @@
   addEventListener('error', fail, true);
   addEventListener('unhandledrejection', fail);
   addEventListener('online', () => { if (failed) location.reload(); });
+  // The style sheet has loaded or failed before any script runs: without it (the body no longer
+  // hides its overflow) the page is a heap of controls, not the lesson. The line then stands
+  // first, where it is seen unstyled.
+  if (getComputedStyle(document.body).overflow !== 'hidden') {
+    document.body.prepend(notice);
+    fail({ target: window });
+  }
 
   // From a file the manifest would be refused and a service worker cannot register.
   if (location.protocol !== 'http:' && location.protocol !== 'https:')
