@@ -81,28 +81,42 @@ test('the page zooms: no user-scalable=no nor maximum-scale, and the board still
   assert.equal(await page.$eval('#board', (b) => getComputedStyle(b).touchAction), 'none');
 });
 
-// A 200 % zoom of a 1036 × 700 window, as Chromium makes it: half the page pixels, each two
-// device pixels, the screen the same.
-test('the browser\'s zoom enlarges the content past the window, which scrolls, and a drag still lands', async () => {
-  const page = await open(browser, server.url);
-  const cdp = await page.context().newCDPSession(page);
-  const zoom = (z) => cdp.send('Emulation.setDeviceMetricsOverride', {
-    width: 1036 / z, height: 700 / z, deviceScaleFactor: z, mobile: false, screenWidth: 1036, screenHeight: 700 });
-  const stage = () => page.evaluate(() => ({
-    width: document.getElementById('stage').getBoundingClientRect().width,
-    scrolls: document.documentElement.scrollWidth > innerWidth }));
-  await zoom(2);
-  await settle(page);
-  assert.deepEqual(await stage(), { width: 1036, scrolls: true }, 'twice what fits the window');
-  await page.click('#segmentButton');
-  await page.evaluate(() => scrollTo(0, 250));
-  await drag(page, [467, 442], [467, 452]);
-  assert.ok(near(await pixel(page, 400, 452), colours.red), 'DE dragged to 452');
-  await zoom(1);
-  await settle(page);
-  assert.deepEqual(await stage(), { width: 1036, scrolls: false });
-  assert.deepEqual(page.errors, []);
-});
+// A 200 % zoom of a 1036 × 700 window: half the page pixels, each two device pixels. Chromium
+// measures the screen as it was, Firefox in the page's pixels, so half as large. Another screen
+// at twice the ratio is no zoom: the content fits the window.
+for (const [name, screenAt, zoomed] of [
+  ['as Chromium zooms', () => [1036, 700], true],
+  ['as Firefox zooms', (z) => [1036 / z, 700 / z], true],
+  ['on another screen', (z) => (z === 1 ? [1036, 700] : [1920, 1080]), false],
+]) {
+  test(`the browser's zoom enlarges the content past the window, which scrolls, and a drag still lands: ${name}`, async () => {
+    const page = await open(browser, server.url);
+    const cdp = await page.context().newCDPSession(page);
+    const zoom = (z) => {
+      const [screenWidth, screenHeight] = screenAt(z);
+      return cdp.send('Emulation.setDeviceMetricsOverride', {
+        width: 1036 / z, height: 700 / z, deviceScaleFactor: z, mobile: false, screenWidth, screenHeight });
+    };
+    const stage = () => page.evaluate(() => ({
+      width: document.getElementById('stage').getBoundingClientRect().width,
+      scrolls: document.documentElement.scrollWidth > innerWidth }));
+    await zoom(1);
+    await settle(page);
+    await zoom(2);
+    await settle(page);
+    assert.deepEqual(await stage(), zoomed ? { width: 1036, scrolls: true } : { width: 518, scrolls: false });
+    if (zoomed) {
+      await page.click('#segmentButton');
+      await page.evaluate(() => scrollTo(0, 250));
+      await drag(page, [467, 442], [467, 452]);
+      assert.ok(near(await pixel(page, 400, 452), colours.red), 'DE dragged to 452');
+    }
+    await zoom(1);
+    await settle(page);
+    assert.deepEqual(await stage(), { width: 1036, scrolls: false });
+    assert.deepEqual(page.errors, []);
+  });
+}
 
 test('every control has a name and no two share one; the captions on screen stay', async () => {
   const page = await open(browser, server.url);
