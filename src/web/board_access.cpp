@@ -78,18 +78,19 @@ BoardAccess::BoardAccess(lesson::Lesson& lesson, val stage, val board)
 
 bool BoardAccess::key(const val& event)
 {
-    // With Ctrl, Alt or Meta a key means something else (Ctrl+C copies).
-    if (event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() || event["metaKey"].as<bool>())
-        return false;
     const std::optional<scene::Key> key = boardKey(event["code"].as<std::string>());
     if (!key)
         return false;
+    // A key that comes up with Ctrl, Alt or Meta down still lets go what it held.
     if (event["type"].as<std::string>() == "keyup") {
         if (!keys_.holding())
             return false;
         keys_.release(*key);
         return true;
     }
+    // With Ctrl, Alt or Meta a key means something else (Ctrl+C copies).
+    if (event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() || event["metaKey"].as<bool>())
+        return false;
     const bool onBoard = document()["activeElement"].strictlyEquals(board_);
     return keys_.press(*key, event["shiftKey"].as<bool>(), onBoard);
 }

@@ -13,8 +13,9 @@ namespace {
 
 std::optional<scene::Key> boardKey(const QKeyEvent& event)
 {
-    // With Ctrl, Alt or Meta a key means something else (Ctrl+C copies).
-    if (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+    // With Ctrl, Alt or Meta a key means something else (Ctrl+C copies); but a key that comes
+    // up with one of them down still lets go what it held.
+    if (event.type() != QEvent::KeyRelease && event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
         return std::nullopt;
     switch (event.key()) {
     case Qt::Key_Up: return scene::Key::Up;

@@ -1,6 +1,7 @@
 // The lesson in three browser engines behind one small page interface, the one lib.mjs's probes
 // use: evaluate(fn, arg) in the page, click(selector), mouse.move(x, y, { steps }), mouse.down(),
-// mouse.up(), screenshot() for a PNG (base64) of the viewport, and errors() for what the page
+// mouse.up(), keyboard.down(key) and keyboard.up(key) by the key's name as KeyboardEvent.key gives
+// it, screenshot() for a PNG (base64) of the viewport, and errors() for what the page
 // reported. Each engine opens its pages at the device pixel ratio its `scale` gives (1 unless
 // told). Chromium runs under playwright-core,
 // Firefox ESR under puppeteer-core over WebDriver BiDi, WebKitGTK's MiniBrowser under
@@ -45,6 +46,7 @@ async function chromium({ scale = 1 } = {}) {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         click: (selector) => page.click(selector),
         mouse: page.mouse,
+        keyboard: page.keyboard,
         screenshot: async () => (await page.screenshot()).toString('base64'),
         errors: async () => page.errors,
         close: () => page.context().close(),
@@ -73,6 +75,7 @@ async function firefox({ scale = 1 } = {}) {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         click: (selector) => page.click(selector),
         mouse: page.mouse,
+        keyboard: page.keyboard,
         screenshot: () => page.screenshot({ encoding: 'base64' }),
         errors: async () => errors,
         close: () => context.close(),
@@ -141,7 +144,9 @@ function miniBrowser() {
 
 // GTK draws the whole browser at the scale, as on a HiDPI screen.
 async function webkit({ scale = 1 } = {}) {
-  const { Builder, By, Button, Origin } = selenium;
+  const { Builder, By, Button, Key, Origin } = selenium;
+  // ArrowDown as ARROW_DOWN, Control as CONTROL; a character as itself.
+  const key = (name) => name.length === 1 ? name : Key[name.replace(/([a-z])([A-Z])/g, '$1_$2').toUpperCase()];
   // Its own folders for whatever the browser keeps, removed at the end.
   const home = mkdtempSync(join(tmpdir(), 'lesson-webkit-'));
   const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: home, XDG_CACHE_HOME: join(home, 'cache'),
@@ -215,6 +220,10 @@ async function webkit({ scale = 1 } = {}) {
           },
           down: () => driver.actions({ async: true }).press(Button.LEFT).perform(),
           up: () => driver.actions({ async: true }).release(Button.LEFT).perform(),
+        },
+        keyboard: {
+          down: (name) => driver.actions({ async: true }).keyDown(key(name)).perform(),
+          up: (name) => driver.actions({ async: true }).keyUp(key(name)).perform(),
         },
         screenshot: () => driver.takeScreenshot(),
         // The driver hands over no console, so the page keeps what it reports from the first

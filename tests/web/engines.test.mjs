@@ -241,6 +241,21 @@ const cases = [
     assert.equal((await boardPixels(page, 190, 140, 21, 21)).filter((p) => !green(p)).length, 0, 'a still pen leaves no dot');
   }],
 
+  ['a key that holds DE comes up with Ctrl, Alt or Meta down meanwhile: DE is let go, red again', async (page) => {
+    await page.click('#segmentButton');
+    await page.evaluate(() => document.getElementById('board').focus());
+    for (const [i, modifier] of ['Control', 'Alt', 'Meta'].entries()) {
+      await page.keyboard.down('ArrowDown');
+      await settle(page);
+      assert.ok(near(await pixel(page, 400, 443 + i), colours.magenta), `held by ↓ (${modifier})`);
+      await page.keyboard.down(modifier);
+      await page.keyboard.up('ArrowDown');
+      await page.keyboard.up(modifier);
+      await settle(page);
+      assert.ok(red(await pixel(page, 400, 443 + i)), `let go as ↓ came up under ${modifier}`);
+    }
+  }],
+
   ['the length numbers keep off the sides and the letter Ｄ off DE, at the start and after drags', async (page, t) => {
     await page.click('#segmentButton');
     await page.click('#wholeLengthsBox');

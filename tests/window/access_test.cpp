@@ -311,6 +311,37 @@ private slots:
         QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
     }
 
+    // A key that holds DE comes up with Ctrl, Alt or Meta pressed meanwhile: DE is let go, not
+    // left held and magenta until some other key.
+    void keyUpUnderAModifierLetsGo_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifier");
+        QTest::addRow("down on the board, ctrl") << "board" << int(Qt::Key_Down) << int(Qt::ControlModifier);
+        QTest::addRow("up on the board, alt") << "board" << int(Qt::Key_Up) << int(Qt::AltModifier);
+        QTest::addRow("page down on a box, meta") << "wholeLengthsBox" << int(Qt::Key_PageDown) << int(Qt::MetaModifier);
+    }
+
+    void keyUpUnderAModifierLetsGo()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifier);
+        fixture::Screen screen;
+        screen.clickAll({"segmentButton", "wholeLengthsBox"});
+        QWidget* to = focus == "board" ? screen.boardWidget() : screen.control(focus.toStdString());
+        to->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(to, Qt::Key(key));
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::SegmentDE);
+        const float y = screen.board().de.y1;
+        QTest::keyRelease(to, Qt::Key(key), Qt::KeyboardModifiers(modifier));
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
+        QCOMPARE(screen.board().de.colour, lesson::colours::red);
+        screen.move({400, 300});
+        QCOMPARE(screen.board().de.y1, y);
+    }
+
     // The board's description holds the lengths after a key move; a pointer's drag changes it
     // only once it ends. (That each change is told to the bridge is seen through AT-SPI.)
     void descriptionFollowsTheMoves()
