@@ -91,6 +91,9 @@ bool BoardAccess::key(const val& event)
     // With Ctrl, Alt or Meta a key means something else (Ctrl+C copies).
     if (event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() || event["metaKey"].as<bool>())
         return false;
+    // A key an input method takes for what it composes is the method's (229: "Process").
+    if (event["isComposing"].isTrue() || event["keyCode"].strictlyEquals(val(229)))
+        return false;
     const bool onBoard = document()["activeElement"].strictlyEquals(board_);
     return keys_.press(*key, event["shiftKey"].as<bool>(), onBoard);
 }

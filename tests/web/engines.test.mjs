@@ -3,7 +3,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { engines } from './engines.mjs';
-import { blendedPixels, board, boardPixels, colours, controls, controlStates, drag, hideNotice, keepBoard, labels, near, onBoard,
+import { blendedPixels, board, boardDifference, boardPixels, colours, controls, controlStates, drag, hideNotice, keepBoard, labels, near, onBoard,
          pixel, serve, settle, showEverything, shownDifference, stage } from './lib.mjs';
 
 const name = process.env.LESSON_ENGINE ?? 'chromium';
@@ -254,6 +254,42 @@ const cases = [
       await settle(page);
       assert.ok(red(await pixel(page, 400, 443 + i)), `let go as ↓ came up under ${modifier}`);
     }
+  }],
+
+  ['keys an input method composes are left to it: DE and the copies stay, the page keeps the key', async (page) => {
+    await page.click('#segmentButton');
+    await page.click('#constructFButton');
+    await page.evaluate(() => document.getElementById('board').focus());
+    // A key down and up on the board, as the browser gives it: whether the page's own use was stopped.
+    const type = (init, keyCode) => page.evaluate(([init, keyCode]) => {
+      const board = document.getElementById('board');
+      let stopped = false;
+      for (const kind of ['keydown', 'keyup']) {
+        const e = new KeyboardEvent(kind, { bubbles: true, cancelable: true, ...init });
+        if (keyCode) Object.defineProperty(e, 'keyCode', { get: () => keyCode });
+        board.dispatchEvent(e);
+        stopped ||= e.defaultPrevented;
+      }
+      return stopped;
+    }, [init, keyCode]);
+    await settle(page);
+    await keepBoard(page, 'before');
+    for (const [what, init, keyCode] of [
+      ['↓ while composing', { key: 'ArrowDown', code: 'ArrowDown', isComposing: true }],
+      ['↓ as Process', { key: 'Process', code: 'ArrowDown' }, 229],
+      ['C while composing', { key: 'c', code: 'KeyC', isComposing: true }],
+      ['C as Process', { key: 'Process', code: 'KeyC' }, 229],
+      ['PageDown while composing', { key: 'PageDown', code: 'PageDown', isComposing: true }],
+    ]) {
+      assert.equal(await type(init, keyCode), false, `${what}: the page's own`);
+      await settle(page);
+      await keepBoard(page, 'after');
+      assert.equal((await boardDifference(page, 'before', 'after')).pixels, 0, `${what} leaves the board as it was`);
+    }
+    assert.equal(await type({ key: 'c', code: 'KeyC' }), true, 'a plain C is the board\'s');
+    await settle(page);
+    await keepBoard(page, 'after');
+    assert.ok((await boardDifference(page, 'before', 'after')).pixels > 0, 'a plain C lifts the copy');
   }],
 
   ['the length numbers keep off the sides and the letter Ｄ off DE, at the start and after drags', async (page, t) => {
