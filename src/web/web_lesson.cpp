@@ -464,6 +464,15 @@ void WebLesson::onPointerMove(val event)
     // press would have taken it over).
     if (!gate_.move(p.id) || access_->holding())
         return;
+    // A release the page never got (the window was hidden while the button came up) is taken
+    // at the first move of the mouse with no button down, so that nothing follows the bare
+    // pointer, as on the desktop.
+    if (gate_.holding() && p.buttons == 0 && event["pointerType"].as<std::string>() == "mouse") {
+        endBoardDrag();
+        sync();
+        requestPaint();
+        return;
+    }
     // A second mouse button pressed or released while one is held comes as a move. The desktop
     // gets the button alone, after any movement before it, and so does the lesson.
     const int bit = p.button >= 0 ? buttonBit(p.button) : 0;

@@ -172,6 +172,29 @@ const cases = [
     assert.deepEqual((await numbers(page)).red, ['8.1', '5.4']);
   }],
 
+  ['a release the page never got ends the drag at the mouse\'s first move with no button down', async (page) => {
+    await page.click('#segmentButton');
+    await page.evaluate(() => document.getElementById('board').addEventListener('pointerdown', (e) => {
+      window.pressed = e.pointerId;
+    }, { once: true }));
+    const [x, y] = await onBoard(page, 467, 442);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x, y + 20, { steps: 2 });
+    await settle(page);
+    assert.ok(near(await pixel(page, 350, 462), colours.magenta), 'held at 462');
+    // As when the window was hidden while the button came up: the moves come back with none down.
+    await page.evaluate(([x, y]) => {
+      for (const dy of [10, 40])
+        document.getElementById('board').dispatchEvent(new PointerEvent('pointermove', {
+          pointerId: window.pressed, pointerType: 'mouse', isPrimary: true, button: -1, buttons: 0, clientX: x, clientY: y + dy, bubbles: true }));
+    }, [x, y + 20]);
+    await settle(page);
+    assert.ok(red(await pixel(page, 350, 462)), 'let go where it was');
+    assert.ok(green(await pixel(page, 350, 502)), 'not after the bare pointer');
+    await page.mouse.up();
+  }],
+
   ['the screen shows what the board\'s layers hold, in the middle of a long drag with everything shown', async (page) => {
     await showEverything(page);
     const [x, y] = await onBoard(page, 467, 442);
