@@ -1,9 +1,9 @@
 // The lesson in three browser engines behind one small page interface, the one lib.mjs's probes
 // use: evaluate(fn, arg) in the page, click(selector), mouse.move(x, y, { steps }), mouse.down(),
-// mouse.up(), keyboard.down(key) and keyboard.up(key) by the key's name as KeyboardEvent.key gives
-// it, screenshot() for a PNG (base64) of the viewport, and errors() for what the page
-// reported. Each engine opens its pages at the device pixel ratio its `scale` gives (1 unless
-// told). Chromium runs under playwright-core,
+// mouse.up(), clicks(x, y, n) for a double or triple click, keyboard.down(key) and keyboard.up(key)
+// by the key's name as KeyboardEvent.key gives it, screenshot() for a PNG (base64) of the
+// viewport, and errors() for what the page reported. Each engine opens its pages at the device
+// pixel ratio its `scale` gives (1 unless told). Chromium runs under playwright-core,
 // Firefox ESR under puppeteer-core over WebDriver BiDi, WebKitGTK's MiniBrowser under
 // WebKitWebDriver with selenium-webdriver on an Xvfb of its own.
 import puppeteer from 'puppeteer-core';
@@ -46,6 +46,7 @@ async function chromium({ scale = 1 } = {}) {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         click: (selector) => page.click(selector),
         mouse: page.mouse,
+        clicks: (x, y, n) => page.mouse.click(x, y, { clickCount: n }),
         keyboard: page.keyboard,
         screenshot: async () => (await page.screenshot()).toString('base64'),
         errors: async () => page.errors,
@@ -75,6 +76,7 @@ async function firefox({ scale = 1 } = {}) {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         click: (selector) => page.click(selector),
         mouse: page.mouse,
+        clicks: (x, y, n) => page.mouse.click(x, y, { count: n }),
         keyboard: page.keyboard,
         screenshot: () => page.screenshot({ encoding: 'base64' }),
         errors: async () => errors,
@@ -220,6 +222,12 @@ async function webkit({ scale = 1 } = {}) {
           },
           down: () => driver.actions({ async: true }).press(Button.LEFT).perform(),
           up: () => driver.actions({ async: true }).release(Button.LEFT).perform(),
+        },
+        async clicks(x, y, n) {
+          const actions = driver.actions({ async: true }).move({ origin: Origin.VIEWPORT, duration: 0, x: Math.round(x), y: Math.round(y) });
+          for (let i = 0; i < n; ++i) actions.press(Button.LEFT).release(Button.LEFT);
+          await actions.perform();
+          at = [Math.round(x), Math.round(y)];
         },
         keyboard: {
           down: (name) => driver.actions({ async: true }).keyDown(key(name)).perform(),

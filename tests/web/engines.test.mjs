@@ -264,6 +264,22 @@ const cases = [
     assert.equal((await boardPixels(page, 190, 140, 21, 21)).filter((p) => !green(p)).length, 0, 'a still pen leaves no dot');
   }],
 
+  ['a double or triple click on a caption selects none of its text, as on the desktop', async (page) => {
+    await page.click('#segmentButton');
+    await page.click('#memoButton');
+    for (const id of ['wholeLengthsBox', 'penOptions6', 'heading'])
+      for (const n of [2, 3]) {
+        const [x, y] = await page.evaluate((id) => {
+          const e = document.getElementById(id).closest('label') ?? document.getElementById(id);
+          const r = e.getBoundingClientRect();
+          getSelection().removeAllRanges();
+          return [r.right - 12, r.top + r.height / 2]; // on the caption's last letter
+        }, id);
+        await page.clicks(x, y, n);
+        assert.equal(await page.evaluate(() => String(getSelection())), '', `${n} clicks on ${id}'s caption`);
+      }
+  }],
+
   ['a key that holds DE comes up with Ctrl, Alt or Meta down meanwhile: DE is let go, red again', async (page) => {
     await page.click('#segmentButton');
     await page.evaluate(() => document.getElementById('board').focus());
