@@ -226,6 +226,7 @@ void WebLesson::wire(const Bound& b)
                 lesson_.onPenChosen(index);
             });
         });
+        events.listen(b.input, "keydown", [this, pen = b.input](val e) { onPenKey(pen, std::move(e)); }, false);
         return;
     }
     if (const scene::Click click = scene::clickHandler(c.name)) {
@@ -518,6 +519,33 @@ void WebLesson::onKey(val event)
     event.call<void>("preventDefault");
     sync();
     requestPaint();
+}
+
+// The arrows choose the next or the previous pen in the Tab order, round the ends, as on the
+// desktop; WebKit's own radio group stops at them.
+void WebLesson::onPenKey(const val& pen, val event)
+{
+    if (ended_ || event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() || event["metaKey"].as<bool>())
+        return;
+    const std::string key = event["key"].as<std::string>();
+    const int step = key == "ArrowRight" || key == "ArrowDown" ? 1 : key == "ArrowLeft" || key == "ArrowUp" ? -1 : 0;
+    if (step == 0)
+        return;
+    std::vector<val> pens;
+    int at = -1;
+    for (const Bound& b : controls_)
+        if (b.layout->kind == Kind::PenOption) {
+            if (b.input.strictlyEquals(pen))
+                at = int(pens.size());
+            pens.push_back(b.input);
+        }
+    if (at < 0)
+        return;
+    event.call<void>("preventDefault");
+    const int n = int(pens.size());
+    val next = pens[std::size_t((at + step + n) % n)];
+    next.call<void>("focus");
+    next.call<void>("click"); // checks it, and its change chooses the pen
 }
 
 void WebLesson::dropKeys()

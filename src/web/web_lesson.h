@@ -58,6 +58,7 @@ private:
     void onPointerMove(val event);
     void onPointerEnd(val event);
     void onKey(val event);
+    void onPenKey(const val& pen, val event);
     void dropKeys();
 
     val stage_;

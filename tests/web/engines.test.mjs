@@ -280,6 +280,19 @@ const cases = [
       }
   }],
 
+  ['the arrows on the pen palette choose the next or the previous pen, round the ends', async (page) => {
+    await page.click('#memoButton');
+    await page.click('#penOptions3');
+    await page.evaluate(() => document.getElementById('penOptions3').focus());
+    const chosen = () => page.evaluate(() => [document.activeElement.id, document.querySelector('input[name=pen]:checked')?.id]);
+    // From the last pen in the Tab order to the first and back, then a step inside.
+    for (const [key, pen] of [['ArrowRight', 4], ['ArrowLeft', 3], ['ArrowDown', 4], ['ArrowUp', 3], ['ArrowUp', 2]]) {
+      await page.keyboard.down(key);
+      await page.keyboard.up(key);
+      assert.deepEqual(await chosen(), [`penOptions${pen}`, `penOptions${pen}`], key);
+    }
+  }],
+
   ['a key that holds DE comes up with Ctrl, Alt or Meta down meanwhile: DE is let go, red again', async (page) => {
     await page.click('#segmentButton');
     await page.evaluate(() => document.getElementById('board').focus());
