@@ -43,7 +43,18 @@ QAccessibleInterface* boardInterface(const QString&, QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget && widget->property("lessonBoard").toBool())
         return new QAccessibleWidget(widget, QAccessible::Canvas);
+    if (widget && widget->property("lessonBoardFrame").toBool())
+        return new QAccessibleWidget(widget, QAccessible::Pane);
     return nullptr;
+}
+
+void installBoardInterface()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(boardInterface);
+        return true;
+    }();
+    (void)installed;
 }
 
 QString fromUtf8(std::string_view s)
@@ -53,13 +64,15 @@ QString fromUtf8(std::string_view s)
 
 } // namespace
 
+void markBoardFrame(QWidget& frame)
+{
+    installBoardInterface();
+    frame.setProperty("lessonBoardFrame", true);
+}
+
 BoardAccess::BoardAccess(lesson::Lesson& lesson, QWidget& board) : lesson_(lesson), board_(board), keys_(lesson)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(boardInterface);
-        return true;
-    }();
-    (void)installed;
+    installBoardInterface();
     board.setProperty("lessonBoard", true);
     board.setFocusPolicy(Qt::StrongFocus);
     board.setAccessibleName(fromUtf8(scene::kBoardName));

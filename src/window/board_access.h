@@ -9,6 +9,11 @@ class QWidget;
 
 namespace window {
 
+// The frame round the board, to assistive technology a plain pane: a QFrame is a "frame" to
+// AT-SPI, which Orca takes for a window of its own, never active, and then leaves the board's
+// focus unspoken.
+void markBoardFrame(QWidget& frame);
+
 // The board for whoever works it without a pointer or without seeing it: the board's key
 // table on Qt's keys, and the board's name and description for a screen reader (a canvas to
 // QAccessible, its description changing where the lesson's narrator says).

@@ -180,6 +180,7 @@ void LessonWindow::build()
         }
         case Kind::Board: {
             auto* frame = new QFrame(this);
+            markBoardFrame(*frame);
             frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             frame->setLineWidth(scene::kBoardBorder);
             frame->setGeometry(placeOf(c));

@@ -96,6 +96,23 @@ private slots:
         QVERIFY(board->hasFocus());
     }
 
+    // Between the board and the window, nothing that AT-SPI calls a window of its own (a frame,
+    // a window, a dialog, an alert): Orca looks for the nearest, finds it never active, and says
+    // nothing when the board takes the focus.
+    void boardLiesInNoWindowButItsOwn()
+    {
+        fixture::Screen screen;
+        QAccessibleInterface* up = accessible(screen.boardWidget())->parent();
+        for (; up && up->object() != &screen.form; up = up->parent()) {
+            const QAccessible::Role role = up->role();
+            QVERIFY2(role != QAccessible::Border && role != QAccessible::Window && role != QAccessible::Dialog &&
+                         role != QAccessible::AlertMessage,
+                     qPrintable(QStringLiteral("%1, role 0x%2").arg(up->object()->metaObject()->className())
+                                    .arg(int(role), 0, 16)));
+        }
+        QVERIFY(up);
+    }
+
     // Every button, box, palette entry and the board: a name, none twice.
     void everyControlHasItsOwnName()
     {
