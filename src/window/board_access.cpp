@@ -45,6 +45,8 @@ QAccessibleInterface* boardInterface(const QString&, QObject* object)
         return new QAccessibleWidget(widget, QAccessible::Canvas);
     if (widget && widget->property("lessonBoardFrame").toBool())
         return new QAccessibleWidget(widget, QAccessible::Pane);
+    if (widget && widget->property("lessonAnnouncer").toBool())
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
 }
 
@@ -70,9 +72,16 @@ void markBoardFrame(QWidget& frame)
     frame.setProperty("lessonBoardFrame", true);
 }
 
-BoardAccess::BoardAccess(lesson::Lesson& lesson, QWidget& board) : lesson_(lesson), board_(board), keys_(lesson)
+BoardAccess::BoardAccess(lesson::Lesson& lesson, QWidget& board)
+    : lesson_(lesson), board_(board), keys_(lesson), announcer_(new QWidget(board.window()))
 {
     installBoardInterface();
+    // Of no size, so nothing shows on screen; beside the board, not in it, as the board is one
+    // drawing without parts.
+    announcer_->setProperty("lessonAnnouncer", true);
+    announcer_->setFocusPolicy(Qt::NoFocus);
+    announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    announcer_->setGeometry(0, 0, 0, 0);
     board.setProperty("lessonBoard", true);
     board.setFocusPolicy(Qt::StrongFocus);
     board.setAccessibleName(fromUtf8(scene::kBoardName));
@@ -109,6 +118,11 @@ void BoardAccess::tell()
         // The lengths are in the description, unchanged since: it is told again all the same.
         QAccessibleEvent told(&board_, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&told);
+    }
+    if (news.announcement) {
+        announcer_->setAccessibleName(QString::fromStdString(*news.announcement));
+        QAccessibleEvent shown(announcer_, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
     }
 }
 

@@ -42,6 +42,9 @@ private:
     QWidget& board_;
     scene::BoardKeys keys_;
     scene::Narrator narrator_;
+    // What is told once, shown to assistive technology as a notification: Orca speaks one that
+    // shows, where a change of a description reaches it with no text.
+    QWidget* announcer_;
     bool pointerHeld_ = false;
 };
 

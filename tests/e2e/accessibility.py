@@ -157,9 +157,17 @@ def names(s, build_dir):
     named(app, "長さ１").queryAction().doAction(0)
     description(board, ["長さ: AD 6, AE 4, AB 9, AC 6。"], "lengths-by-action")
 
+    notified = []
+
+    def notification(e):
+        if e.detail1 and e.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            notified.append(e.source.name)
+
+    pyatspi.Registry.registerEventListener(notification, "object:state-changed:showing")
     tab_to(s, board)
     pump()
     before = len(told)
+    del notified[:]
     keys(s, *["Down"] * 10)
     description(board, ["長さ: AD 6.2, AE 4.1, AB 9, AC 6。"], "ten-downs")
     s.check("de-ten-down", de_at(452, RED))
@@ -173,6 +181,11 @@ def names(s, build_dir):
     if len(told) - before != 10:
         raise CheckFailed("ten key moves told %d description changes, want 10" % (len(told) - before))
     print("ok   ten key moves, ten description changes told")
+    # What Orca speaks of them: a notification shown, as a change of the description carries no
+    # text to it. One for each move, with the lengths.
+    if len(notified) != 10 or notified[-1] != "AD 6.2, AE 4.1, AB 9, AC 6":
+        raise CheckFailed("ten key moves notified %r" % notified)
+    print("ok   ten key moves, ten notifications: %s" % notified[-1])
     quit_by_button(s)
 
 
