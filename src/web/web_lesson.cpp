@@ -365,15 +365,42 @@ void WebLesson::sync()
     access_->tell();
     if (everSynced_ && synced_ == lesson_.controls)
         return;
-    for (Bound& b : controls_) {
+    const val focused = document()["activeElement"];
+    std::optional<size_t> leaving; // the focused control, going out of use
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        Bound& b = controls_[i];
         if (!b.state)
             continue;
+        if (!b.state->enabled && b.input.strictlyEquals(focused))
+            leaving = i;
         b.input.set("disabled", !b.state->enabled);
         if (b.layout->kind == Kind::CheckBox || b.layout->kind == Kind::PenOption)
             b.input.set("checked", b.state->checked);
     }
     synced_ = lesson_.controls;
     everSynced_ = true;
+    if (leaving)
+        focusAfter(*leaving);
+}
+
+// The next control Tab would reach, as the desktop hands on the focus of one disabled: the
+// browser would leave it on the page, where a screen reader says nothing.
+void WebLesson::focusAfter(size_t index)
+{
+    for (size_t step = 1; step < controls_.size(); ++step) {
+        const Bound& b = controls_[(index + step) % controls_.size()];
+        const Kind kind = b.layout->kind;
+        if (kind == Kind::Board) {
+            canvas_.call<void>("focus");
+            return;
+        }
+        if (b.input.isUndefined() || b.input["disabled"].as<bool>())
+            continue;
+        if (kind == Kind::PenOption && !b.input["checked"].as<bool>())
+            continue; // the palette is one stop, at the chosen pen
+        b.input.call<void>("focus");
+        return;
+    }
 }
 
 void WebLesson::requestPaint()

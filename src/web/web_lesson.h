@@ -37,6 +37,7 @@ private:
     void build();
     void addFullScreenControl();
     void wire(const Bound& bound);
+    void focusAfter(size_t index);
     void layOut();
     void watchPixelRatio();
     template <class Handler>

@@ -322,6 +322,25 @@ test('PageDown, as a presenter\'s remote sends it, moves DE a tenth of AE from w
   assert.ok(near(await pixel(page, 400, 442), colours.red), 'arrows move DE only from the board');
 });
 
+// A control that goes out of use under the keyboard's focus hands it on to the next one, as the
+// desktop does; the focus left on the page itself would be read as nothing at all.
+for (const [pressed, next] of [['eraseDbfCopyButton', 'constructGButton'], ['eraseDbgCopyButton', 'quitButton']]) {
+  test(`Space on ${pressed}, which it disables, hands the focus on to ${next}`, async () => {
+    const page = await boardWithF();
+    await page.click('#constructGButton');
+    await page.focus('#board');
+    await keys(page, 'KeyC');
+    await keys(page, 'Enter');
+    await keys(page, 'Shift+KeyC');
+    await keys(page, 'Enter');
+    await pressOn(page, pressed);
+    assert.equal(await page.isDisabled(`#${pressed}`), true);
+    assert.equal(await active(page), next);
+    await keys(page, 'Tab');
+    assert.notEqual(await active(page), next, 'Tab goes on from there');
+  });
+}
+
 // Every change of the live region, as a screen reader hears them.
 async function listen(page) {
   await page.evaluate(() => {
