@@ -443,8 +443,13 @@ void WebLesson::quit()
             b.input.set("disabled", true);
     fullScreen_.set("disabled", true);
     setStyle(canvas_, "pointerEvents", "none");
+    // Out of the Tab order too, as every control is out of use: nothing is left to work.
+    canvas_.call<void>("removeAttribute", std::string("tabindex"));
+    canvas_.call<void>("blur");
     val notice = createElement("div");
     notice.set("className", std::string("ended"));
+    // Said as it shows: the window a screen reader was in stays, where the desktop's goes.
+    notice.call<void>("setAttribute", std::string("role"), std::string("alert"));
     notice.set("textContent", std::string("終了しました。このページを閉じてください。"));
     stage_.call<void>("appendChild", notice);
     ended_ = true;

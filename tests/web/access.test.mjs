@@ -341,6 +341,21 @@ for (const [pressed, next] of [['eraseDbfCopyButton', 'constructGButton'], ['era
   });
 }
 
+// The desktop's window goes; the page stays, and a screen reader must hear that the lesson ended
+// and find nothing left to work.
+test('終了 from the keyboard is told as an alert, and Tab then reaches nothing of the lesson', async () => {
+  const page = await open(browser, server.url);
+  await pressOn(page, 'segmentButton');
+  await pressOn(page, 'quitButton');
+  assert.equal(await page.getByRole('alert').textContent(), '終了しました。このページを閉じてください。');
+  for (let i = 0; i < 6; ++i) {
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.getElementById('stage').contains(document.activeElement)), false,
+                 await active(page));
+  }
+  assert.deepEqual(page.errors, []);
+});
+
 // Every change of the live region, as a screen reader hears them.
 async function listen(page) {
   await page.evaluate(() => {
