@@ -63,6 +63,8 @@ BoardAccess::BoardAccess(lesson::Lesson& lesson, val stage, val board)
     : lesson_(lesson), board_(std::move(board)), keys_(lesson)
 {
     description_ = hiddenText("boardDescription");
+    // Read only as the board's description, not once more as text of the page.
+    description_.set("hidden", true);
     announcer_ = hiddenText("boardAnnouncer");
     announcer_.call<void>("setAttribute", std::string("aria-live"), std::string("polite"));
     stage.call<void>("appendChild", description_);
@@ -106,6 +108,9 @@ void BoardAccess::tell()
     // A fresh text each time, so the same lengths after another move are read again.
     if (news.announcement)
         announcer_.set("textContent", *news.announcement);
+    // Emptied with the board's lengths, so that no text of the page still tells lengths gone.
+    else if (news.description && scene::shownLengths(lesson_.board).empty())
+        announcer_.set("textContent", std::string());
 }
 
 } // namespace web

@@ -356,6 +356,32 @@ test('終了 from the keyboard is told as an alert, and Tab then reaches nothing
   assert.deepEqual(page.errors, []);
 });
 
+// What a screen reader reading on through the page finds as text: no lengths the board no longer
+// shows, and the board's description only as the board's, not a second time.
+test('the page holds no stale lengths as text, nor the board\'s description twice', async () => {
+  const page = await open(browser, server.url);
+  const texts = async () => {
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    await cdp.detach();
+    return nodes.filter((n) => !n.ignored && n.role?.value === 'StaticText').map((n) => n.name?.value ?? '');
+  };
+  const board = async () => (await named(page)).find((c) => c.name === '図: 三角形ABC');
+  await pressOn(page, 'segmentButton');
+  await pressOn(page, 'wholeLengthsBox');
+  assert.equal((await board()).description, '三角形ABC。BCに平行な線分DE。長さ: AD 6, AE 4, AB 9, AC 6。');
+  assert.ok(!(await texts()).some((t) => t.startsWith('三角形ABC。')), 'the description as text of its own');
+  for (const [step, id] of [['長さ１ off', 'wholeLengthsBox'], ['初期画面', 'resetButton']]) {
+    if (step === '初期画面') {
+      await pressOn(page, 'wholeLengthsBox');
+      assert.equal(await announced(page), 'AD 6, AE 4, AB 9, AC 6', 'told again once shown again');
+    }
+    await pressOn(page, id);
+    assert.deepEqual((await texts()).filter((t) => t.includes('AD ')), [], step);
+  }
+  assert.equal((await board()).description, '三角形ABC。');
+});
+
 // Every change of the live region, as a screen reader hears them.
 async function listen(page) {
   await page.evaluate(() => {
