@@ -172,6 +172,9 @@ void WebLesson::build()
             overlay_ = createElement("canvas");
             overlay_.set("className", std::string("overlay"));
             frame_.call<void>("appendChild", overlay_);
+            // Layers of the board, which alone is read: not drawings of their own, unnamed.
+            for (val* layer : {&underlay_, &overlay_})
+                layer->call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
             break;
         case Kind::Separator:
             b.element = createElement("div");

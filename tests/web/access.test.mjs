@@ -382,6 +382,18 @@ test('the page holds no stale lengths as text, nor the board\'s description twic
   assert.equal((await board()).description, '三角形ABC。');
 });
 
+// The layers drawn under and over the board are the board's; a screen reader must not find them
+// as drawings of their own, without a name.
+test('the board is the only drawing in the accessibility tree', async () => {
+  const page = await open(browser, server.url);
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const drawings = nodes.filter((n) => !n.ignored && ['Canvas', 'canvas', 'application'].includes(n.role?.value) &&
+                                      n.name?.value !== '相似と比');
+  assert.deepEqual(drawings.map((n) => n.name?.value ?? ''), ['図: 三角形ABC']);
+});
+
 // Every change of the live region, as a screen reader hears them.
 async function listen(page) {
   await page.evaluate(() => {
