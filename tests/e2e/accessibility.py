@@ -61,20 +61,25 @@ def launch(s):
     raise CheckFailed("the program did not register with the accessibility bus within %.0f s" % WAIT)
 
 
-def controls(app):
-    """Every button, box, palette entry and canvas of the program, by accessible name."""
+def descendants(app):
+    """Every object of the program's tree, read afresh."""
     found = []
 
     def walk(node):
         if node is None:
             return
-        if node.getRole() in ROLES:
-            found.append(node)
+        node.clear_cache()
+        found.append(node)
         for child in node:
             walk(child)
 
     walk(app)
     return found
+
+
+def controls(app):
+    """Every button, box, palette entry and canvas of the program, by accessible name."""
+    return [node for node in descendants(app) if node.getRole() in ROLES]
 
 
 def named(app, name):
@@ -247,6 +252,11 @@ def keyboard(s, build_dir):
     description(board, ["三角形ABC。"], "initial-again")
     if board.description != "三角形ABC。":
         raise CheckFailed("the description at the start is %r" % board.description)
+    # Nothing left to read of the lengths the board no longer shows.
+    told = [n.name for n in descendants(app) if n.getRole() == pyatspi.ROLE_NOTIFICATION]
+    if any(told):
+        raise CheckFailed("at the start a notification still reads %r" % told)
+    print("ok   no lengths left to read")
     quit_by_button(s)
 
 
