@@ -128,3 +128,35 @@ test('終了 leaves the lesson, and no key, focus or click brings it back', asyn
   assert.equal((await boardDifference(page, 'ended', 'after')).pixels, 0, 'the board as it was when the lesson ended');
   assert.deepEqual(page.errors, []);
 });
+
+// On a slow network the page says that the lesson is on its way, and the line goes with the
+// first frame; a quick start never shows it.
+test('a slow start says the lesson is loading, and the line goes once the lesson shows', async () => {
+  const loading = '教材を読み込んでいます。';
+  for (const delay of [3000, 0]) {
+    // The offline worker would fetch the script past the delay, and say its own line.
+    const context = await browser.newContext({ viewport: { width: stage.width, height: stage.height }, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.addInitScript((loading) => {
+      window.saidLoading = false;
+      new MutationObserver(() => { window.saidLoading ||= document.getElementById('notice')?.textContent === loading; })
+        .observe(document, { subtree: true, childList: true, characterData: true });
+    }, loading);
+    await page.route('**/lesson.js', async (route) => {
+      const response = await route.fetch();
+      await new Promise((ok) => setTimeout(ok, delay));
+      await route.fulfill({ response });
+    });
+    await page.goto(server.url);
+    if (delay) {
+      await page.waitForFunction(() => document.getElementById('notice')?.hidden === false, null, { timeout: 10000 });
+      assert.equal(await page.textContent('#notice'), loading);
+    }
+    await page.waitForFunction(() => Number(document.getElementById('stage').dataset.frames) > 0);
+    await page.waitForFunction(() => document.getElementById('notice').hidden, null, { timeout: 2000 });
+    await page.waitForTimeout(2000);
+    assert.equal(await page.evaluate(() => [window.saidLoading, document.getElementById('notice').hidden]).then(String),
+                 String([delay > 0, true]), `lesson.js ${delay} ms late`);
+    await context.close();
+  }
+});

@@ -1,6 +1,6 @@
 // The page's side of the installed, offline lesson: the manifest and the worker, and one quiet
-// line that says when the lesson is ready with no network, when a new version is ready, and when
-// the lesson could not start.
+// line that says when the lesson is still on its way, when it is ready with no network, when a
+// new version is ready, and when the lesson could not start.
 'use strict';
 (function () {
   const notice = document.createElement('p');
@@ -40,6 +40,19 @@
     document.body.prepend(notice);
     fail({ target: window });
   }
+
+  // On a slow network the page stays empty while the lesson arrives: after a moment it says so,
+  // until the first frame shows or the start fails.
+  const loading = '教材を読み込んでいます。';
+  const waiting = setInterval(() => {
+    if (started() || failed) {
+      clearInterval(waiting);
+      if (notice.textContent === loading)
+        notice.hidden = true;
+    } else if (notice.hidden && performance.now() > 1500) {
+      say(loading, { lasting: true });
+    }
+  }, 250);
 
   // From a file the manifest would be refused and a service worker cannot register.
   if (location.protocol !== 'http:' && location.protocol !== 'https:')
