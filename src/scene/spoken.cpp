@@ -92,6 +92,7 @@ Narrator::News Narrator::after(const lesson::Lesson& lesson)
     std::string lengths = shownLengths(lesson.board);
     if (!lengths.empty() && (movedDE_ || lengths != lengths_))
         news.announcement = lengths;
+    news.noLengths = news.description && lengths.empty();
     lengths_ = std::move(lengths);
     movedDE_ = false;
     started_ = true;

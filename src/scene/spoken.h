@@ -32,6 +32,9 @@ public:
     struct News {
         std::optional<std::string> description;
         std::optional<std::string> announcement;
+        // The description changed and the board shows no lengths: what was announced goes too,
+        // so that nothing still reads lengths no longer shown.
+        bool noLengths = false;
     };
     News after(const lesson::Lesson& lesson);
 

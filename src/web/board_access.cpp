@@ -108,8 +108,7 @@ void BoardAccess::tell()
     // A fresh text each time, so the same lengths after another move are read again.
     if (news.announcement)
         announcer_.set("textContent", *news.announcement);
-    // Emptied with the board's lengths, so that no text of the page still tells lengths gone.
-    else if (news.description && scene::shownLengths(lesson_.board).empty())
+    else if (news.noLengths)
         announcer_.set("textContent", std::string());
 }
 

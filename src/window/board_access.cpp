@@ -123,8 +123,8 @@ void BoardAccess::tell()
         announcer_->setAccessibleName(QString::fromStdString(*news.announcement));
         QAccessibleEvent shown(announcer_, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
-    } else if (news.description && scene::shownLengths(lesson_.board).empty()) {
-        announcer_->setAccessibleName({}); // no lengths left to read that the board no longer shows
+    } else if (news.noLengths) {
+        announcer_->setAccessibleName({});
     }
 }
 

@@ -146,4 +146,32 @@ TEST_F(Narration, WithNoLengthShownAMoveAnnouncesNothing)
     EXPECT_FALSE(news.description);
 }
 
+// Whatever takes the lengths off the board says so, for the front-ends to empty what they
+// announced; a change that leaves lengths shown, or no change, does not.
+TEST_F(Narration, LengthsTakenOffTheBoardAreToldGone)
+{
+    lesson.onSegment();
+    tick(lesson, lesson.controls.wholeLengthsBox, &Lesson::onWholeLengths);
+    EXPECT_FALSE(narrator.after(lesson).noLengths);
+    struct Step {
+        const char* what;
+        void (*run)(Lesson&);
+        bool noLengths;
+    };
+    const Step steps[] = {
+        {"長さ２ on, 長さ１ still shown", [](Lesson& l) { tick(l, l.controls.partLengthsBox, &Lesson::onPartLengths); }, false},
+        {"nothing changed", [](Lesson&) {}, false},
+        {"長さ１ off, 長さ２ still shown", [](Lesson& l) { tick(l, l.controls.wholeLengthsBox, &Lesson::onWholeLengths); }, false},
+        {"長さ２ off", [](Lesson& l) { tick(l, l.controls.partLengthsBox, &Lesson::onPartLengths); }, true},
+        {"nothing changed after", [](Lesson&) {}, false},
+        {"F, with no lengths", [](Lesson& l) { l.onConstructF(); }, true},
+        {"長さ１ on again", [](Lesson& l) { tick(l, l.controls.wholeLengthsBox, &Lesson::onWholeLengths); }, false},
+        {"初期画面", [](Lesson& l) { l.onReset(); }, true},
+    };
+    for (const Step& s : steps) {
+        s.run(lesson);
+        EXPECT_EQ(narrator.after(lesson).noLengths, s.noLengths) << s.what;
+    }
+}
+
 } // namespace
