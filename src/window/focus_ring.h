@@ -15,9 +15,6 @@ class FocusRing final : public QWidget {
 public:
     explicit FocusRing(QWidget* window);
 
-    // The ring's width in window pixels now.
-    int ringWidth() const { return width_; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

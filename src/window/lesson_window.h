@@ -35,8 +35,6 @@ public:
     // The widget built for a layout control, or nullptr.
     QWidget* control(std::string_view name, int index = -1) const;
 
-    // How the designed layout is fitted into the window now.
-    const ContentScale& contentScale() const { return scale_; }
     // Places the window at `scale` × the designed size, or at the largest whose frame the
     // screen's available area holds, but never below the smallest, the frame centred there. A
     // window manager's frame is known only once it frames the shown window, so the window is
