@@ -90,8 +90,7 @@ bool BoardAccess::key(const val& event)
         keys_.release(*key);
         return true;
     }
-    // With Ctrl, Alt or Meta a key means something else (Ctrl+C copies).
-    if (event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() || event["metaKey"].as<bool>())
+    if (withCtrlAltOrMeta(event))
         return false;
     // A key an input method takes for what it composes is the method's (229: "Process").
     if (event["isComposing"].isTrue() || event["keyCode"].strictlyEquals(val(229)))

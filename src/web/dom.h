@@ -30,6 +30,12 @@ inline std::string px(double v)
     return std::to_string(v) + "px";
 }
 
+// With Ctrl, Alt or Meta a key means something else (Ctrl+C copies).
+inline bool withCtrlAltOrMeta(const val& keyEvent)
+{
+    return keyEvent["ctrlKey"].as<bool>() || keyEvent["altKey"].as<bool>() || keyEvent["metaKey"].as<bool>();
+}
+
 // Browser events reach the program through the shell's listen(): each listener is a number,
 // and dispatch(number, event) runs what the program registered under it.
 class Events {

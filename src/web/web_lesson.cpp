@@ -560,7 +560,7 @@ void WebLesson::onKey(val event)
 // desktop; WebKit's own radio group stops at them.
 void WebLesson::onPenKey(const val& pen, val event)
 {
-    if (ended_ || event["ctrlKey"].as<bool>() || event["altKey"].as<bool>() || event["metaKey"].as<bool>())
+    if (ended_ || withCtrlAltOrMeta(event))
         return;
     const std::string key = event["key"].as<std::string>();
     const int step = key == "ArrowRight" || key == "ArrowDown" ? 1 : key == "ArrowLeft" || key == "ArrowUp" ? -1 : 0;
