@@ -37,7 +37,8 @@ bool shifted(const QKeyEvent& event)
     return event.modifiers() & Qt::ShiftModifier;
 }
 
-// A plain widget is a "client" to assistive technology; the board is a drawing.
+// A plain widget is a "client" to assistive technology; the board is a drawing, its frame a
+// pane and what tells the lengths a notification.
 QAccessibleInterface* boardInterface(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);

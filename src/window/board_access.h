@@ -15,8 +15,9 @@ namespace window {
 void markBoardFrame(QWidget& frame);
 
 // The board for whoever works it without a pointer or without seeing it: the board's key
-// table on Qt's keys, and the board's name and description for a screen reader (a canvas to
-// QAccessible, its description changing where the lesson's narrator says).
+// table on Qt's keys, and what a screen reader hears (a canvas to QAccessible with a name and
+// a description that changes where the lesson's narrator says, and a notification beside it
+// for the lengths once a move ends).
 class BoardAccess {
 public:
     BoardAccess(lesson::Lesson& lesson, QWidget& board);
