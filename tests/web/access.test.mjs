@@ -17,14 +17,19 @@ async function violations(page) {
   return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
-// The controls as the browser's accessibility tree names them: buttons, boxes, radios and the board.
-async function named(page) {
+// The browser's accessibility tree, as a screen reader finds it: the nodes not ignored.
+async function accessible(page) {
   const cdp = await page.context().newCDPSession(page);
   const { nodes } = await cdp.send('Accessibility.getFullAXTree');
   await cdp.detach();
+  return nodes.filter((n) => !n.ignored);
+}
+
+// The controls as the browser's accessibility tree names them: buttons, boxes, radios and the board.
+async function named(page) {
   const focusable = (n) => (n.properties ?? []).some((p) => p.name === 'focusable' && p.value.value);
-  return nodes.filter((n) => !n.ignored && (['button', 'checkbox', 'radio'].includes(n.role?.value) ||
-                                            (n.role?.value === 'application' && focusable(n))))
+  return (await accessible(page)).filter((n) => ['button', 'checkbox', 'radio'].includes(n.role?.value) ||
+                                                (n.role?.value === 'application' && focusable(n)))
     .map((n) => ({ role: n.role.value, name: n.name?.value ?? '', description: n.description?.value ?? '',
                    focused: (n.properties ?? []).some((p) => p.name === 'focused' && p.value.value) }));
 }
@@ -360,12 +365,8 @@ test('終了 from the keyboard is told as an alert, and Tab then reaches nothing
 // shows, and the board's description only as the board's, not a second time.
 test('the page holds no stale lengths as text, nor the board\'s description twice', async () => {
   const page = await open(browser, server.url);
-  const texts = async () => {
-    const cdp = await page.context().newCDPSession(page);
-    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    await cdp.detach();
-    return nodes.filter((n) => !n.ignored && n.role?.value === 'StaticText').map((n) => n.name?.value ?? '');
-  };
+  const texts = async () =>
+    (await accessible(page)).filter((n) => n.role?.value === 'StaticText').map((n) => n.name?.value ?? '');
   const board = async () => (await named(page)).find((c) => c.name === '図: 三角形ABC');
   await pressOn(page, 'segmentButton');
   await pressOn(page, 'wholeLengthsBox');
@@ -386,11 +387,8 @@ test('the page holds no stale lengths as text, nor the board\'s description twic
 // as drawings of their own, without a name.
 test('the board is the only drawing in the accessibility tree', async () => {
   const page = await open(browser, server.url);
-  const cdp = await page.context().newCDPSession(page);
-  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-  await cdp.detach();
-  const drawings = nodes.filter((n) => !n.ignored && ['Canvas', 'canvas', 'application'].includes(n.role?.value) &&
-                                      n.name?.value !== '相似と比');
+  const drawings = (await accessible(page)).filter((n) => ['Canvas', 'canvas', 'application'].includes(n.role?.value) &&
+                                                          n.name?.value !== '相似と比');
   assert.deepEqual(drawings.map((n) => n.name?.value ?? ''), ['図: 三角形ABC']);
 });
 
