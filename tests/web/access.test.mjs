@@ -314,6 +314,28 @@ test('a press on the window\'s margin leaves the focus on the board, and the cop
   assert.deepEqual(page.errors, []);
 });
 
+// As on the desktop, where a disabled widget takes no press: Tab still starts from the first
+// control, and Space then still presses 「メモ」.
+for (const [what, id] of [['a button', 'hint1Button'], ['a box', 'wholeLengthsBox'], ['a pen', 'penOptions1']]) {
+  test(`a press on ${what} out of use leaves the focus where it is, and where Tab goes on from`, async () => {
+    const page = await open(browser, server.url);
+    assert.equal(await page.isDisabled(`#${id}`), true);
+    const [x, y] = await page.evaluate((id) => {
+      const e = document.getElementById(id), r = (e.closest('label') ?? e).getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    }, id);
+    await page.mouse.click(x, y);
+    await keys(page, 'Tab');
+    assert.equal(await active(page), 'resetButton');
+    await keys(page, 'Tab');
+    await page.mouse.click(x, y);
+    assert.equal(await active(page), 'memoButton');
+    await keys(page, 'Space');
+    assert.equal(await page.isDisabled('#penOptions1'), false, 'Space pressed 「メモ」');
+    assert.deepEqual(page.errors, []);
+  });
+}
+
 test('PageDown, as a presenter\'s remote sends it, moves DE a tenth of AE from whatever has the focus', async () => {
   const page = await open(browser, server.url);
   await showDE(page);
