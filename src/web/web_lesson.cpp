@@ -116,7 +116,10 @@ WebLesson::WebLesson(val stage)
     // A press on the margin or on a caption leaves the focus where it is, as in the desktop
     // window, and so what a key holds on the board.
     events.listen(window_, "mousedown", [](val e) {
-        if (e["target"].call<val>("closest", std::string("button, input, label, canvas")).isNull())
+        // Firefox gives a press on the window's very edge to the document, which is no element.
+        val target = e["target"];
+        if (target["closest"].isUndefined() ||
+            target.call<val>("closest", std::string("button, input, label, canvas")).isNull())
             e.call<void>("preventDefault");
     }, false);
     // A right press goes back to the initial screen, as on the desktop, with no menu.

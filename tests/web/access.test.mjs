@@ -336,6 +336,19 @@ for (const [what, id] of [['a button', 'hint1Button'], ['a box', 'wholeLengthsBo
   });
 }
 
+// As Firefox sends a press on the window's very edge: to the document itself.
+test('a press that reaches the document itself, on no element, leaves the focus on the board', async () => {
+  const page = await boardWithF();
+  const kept = await page.evaluate(() => {
+    const press = new MouseEvent('mousedown', { bubbles: true, cancelable: true });
+    document.dispatchEvent(press);
+    return press.defaultPrevented;
+  });
+  assert.deepEqual(page.errors, []);
+  assert.equal(kept, true, 'kept from taking the focus, as a press on the margin');
+  assert.equal(await active(page), 'board');
+});
+
 test('PageDown, as a presenter\'s remote sends it, moves DE a tenth of AE from whatever has the focus', async () => {
   const page = await open(browser, server.url);
   await showDE(page);
