@@ -34,6 +34,9 @@ public:
     bool windowKey(QKeyEvent* event);
     // Ends what a key holds, as its release would: the window lost the keyboard.
     void dropKeys();
+    // A control used while a mouse button holds the board ended the drag as its release would:
+    // the keys work again, as on the page, though the button is still down.
+    void releasePointer() { access_.setPointerHeld(false); }
     // Hands what is pending to Qt's repaint now, without waiting for the frame.
     void flushFrame();
 

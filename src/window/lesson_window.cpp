@@ -253,6 +253,8 @@ void LessonWindow::wire(QAbstractButton* button, std::string_view name, int inde
 template <class Handler>
 void LessonWindow::run(Handler handler)
 {
+    if (board_)
+        board_->releasePointer();
     handler();
     sync();
     board_->refresh();

@@ -73,6 +73,23 @@ private slots:
         const QImage image = screen.grab();
         PROBE(image, screen.onSegment(image, {de.x1, de.y1}, {de.x2, de.y2}, 0.3), fixture::kRed);
     }
+
+    // DE held, Space on "Hint1": the drag ends as its release would, so PageDown, still with the
+    // button down, moves DE, as on the page.
+    void keysAfterAButtonEndedTheDrag()
+    {
+        fixture::Screen screen;
+        screen.click("segmentButton");
+        const lesson::Line& de = screen.board().de;
+        screen.press({400, 442});
+        screen.move({400, 452});
+        space(screen, "hint1Button");
+        QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
+        const double before = de.y1;
+        QTest::keyClick(screen.control("hint1Button"), Qt::Key_PageDown);
+        QVERIFY2(de.y1 > before + 6, "PageDown moved DE");
+        screen.release({400, 452});
+    }
 };
 
 WINDOW_TEST_MAIN(KeyboardTest, nullptr)
