@@ -44,6 +44,12 @@ const started = (page) => page.waitForFunction(() => Number(document.getElementB
 const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null);
 const notice = (page, text) => page.waitForFunction(
   (text) => document.getElementById('notice')?.textContent.includes(text), text, { timeout: 30000 });
+// Opens the lesson and waits until it shows and the offline worker has taken the page over.
+async function openKept(page, url) {
+  await page.goto(url);
+  await started(page);
+  await controlled(page);
+}
 
 function collectErrors(page) {
   const errors = [];
@@ -65,9 +71,7 @@ test('a new build reaches a page that has the old one, though the server lets ol
   try {
     const page = context.pages()[0];
     const errors = collectErrors(page);
-    await page.goto(python.url);
-    await started(page);
-    await controlled(page);
+    await openKept(page, python.url);
     await notice(page, 'ネットワークなしでも使える');
     await page.reload();
     await started(page);
@@ -114,9 +118,7 @@ test('a lesson open since the first visit stays as it is when another tab brings
   try {
     const lesson = context.pages()[0];
     const errors = collectErrors(lesson);
-    await lesson.goto(folderServer.url);
-    await started(lesson);
-    await controlled(lesson);
+    await openKept(lesson, folderServer.url);
     await notice(lesson, 'ネットワークなしでも使える');
     await lesson.click('#segmentButton');
     await settle(lesson);
@@ -150,9 +152,7 @@ for (const [what, file, garbage, message, starts] of damages) {
     const context = await browser.newContext();
     try {
       const page = await context.newPage();
-      await page.goto(server.url);
-      await started(page);
-      await controlled(page);
+      await openKept(page, server.url);
       await page.evaluate(async ([file, garbage]) => {
         const cache = await caches.open((await caches.keys())[0]);
         if (garbage === null)
@@ -189,9 +189,7 @@ test('a damaged copy that full storage cannot replace is served fresh online, an
   try {
     const page = await context.newPage();
     const errors = collectErrors(page);
-    await page.goto(server.url);
-    await started(page);
-    await controlled(page);
+    await openKept(page, server.url);
     await page.evaluate(async () => {
       const cache = await caches.open((await caches.keys())[0]);
       await cache.put('lesson.js', new Response('\u0000garbage{', { headers: { 'Content-Type': 'text/javascript' } }));
@@ -220,9 +218,7 @@ test('the archive unpacked into a sub-folder of a plain server runs there, insta
   try {
     const page = context.pages()[0];
     const url = `${python.url}${folder}/`;
-    await page.goto(url);
-    await started(page);
-    await controlled(page);
+    await openKept(page, url);
     assert.equal(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).scope), url);
     const cdp = await context.newCDPSession(page);
     const { manifest } = await cdp.send('Page.getAppManifest');
