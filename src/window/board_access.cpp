@@ -1,7 +1,8 @@
 #include "board_access.h"
 
+#include "accessible_roles.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -37,29 +38,6 @@ bool shifted(const QKeyEvent& event)
     return event.modifiers() & Qt::ShiftModifier;
 }
 
-// A plain widget is a "client" to assistive technology; the board is a drawing, its frame a
-// pane and what tells the lengths a notification.
-QAccessibleInterface* boardInterface(const QString&, QObject* object)
-{
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget && widget->property("lessonBoard").toBool())
-        return new QAccessibleWidget(widget, QAccessible::Canvas);
-    if (widget && widget->property("lessonBoardFrame").toBool())
-        return new QAccessibleWidget(widget, QAccessible::Pane);
-    if (widget && widget->property("lessonAnnouncer").toBool())
-        return new QAccessibleWidget(widget, QAccessible::Notification);
-    return nullptr;
-}
-
-void installBoardInterface()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(boardInterface);
-        return true;
-    }();
-    (void)installed;
-}
-
 QString fromUtf8(std::string_view s)
 {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -67,23 +45,16 @@ QString fromUtf8(std::string_view s)
 
 } // namespace
 
-void markBoardFrame(QWidget& frame)
-{
-    installBoardInterface();
-    frame.setProperty("lessonBoardFrame", true);
-}
-
 BoardAccess::BoardAccess(lesson::Lesson& lesson, QWidget& board)
     : lesson_(lesson), board_(board), keys_(lesson), announcer_(new QWidget(board.window()))
 {
-    installBoardInterface();
     // Of no size, so nothing shows on screen; beside the board, not in it, as the board is one
     // drawing without parts.
-    announcer_->setProperty("lessonAnnouncer", true);
+    markAnnouncer(*announcer_);
     announcer_->setFocusPolicy(Qt::NoFocus);
     announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
     announcer_->setGeometry(0, 0, 0, 0);
-    board.setProperty("lessonBoard", true);
+    markBoard(board);
     board.setFocusPolicy(Qt::StrongFocus);
     board.setAccessibleName(fromUtf8(scene::kBoardName));
 }

@@ -9,11 +9,6 @@ class QWidget;
 
 namespace window {
 
-// The frame round the board, to assistive technology a plain pane: a QFrame is a "frame" to
-// AT-SPI, which Orca takes for a window of its own, never active, and then leaves the board's
-// focus unspoken.
-void markBoardFrame(QWidget& frame);
-
 // The board for whoever works it without a pointer or without seeing it: the board's key
 // table on Qt's keys, and what a screen reader hears (a canvas to QAccessible with a name and
 // a description that changes where the lesson's narrator says, and a notification beside it

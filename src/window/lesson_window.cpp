@@ -4,6 +4,7 @@
 #include "scene/board_frame.h"
 #include "scene/click_handlers.h"
 #include "scene/spoken.h"
+#include "accessible_roles.h"
 #include "control_keys.h"
 #include "focus_ring.h"
 #include "qt_lesson.h"
