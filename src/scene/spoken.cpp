@@ -33,6 +33,28 @@ std::string spokenName(const lesson::layout::ControlLayout& control)
     return name;
 }
 
+std::optional<bool> pressed(const lesson::Lesson& lesson, std::string_view controlName)
+{
+    using lesson::DbfDbgSide;
+    const lesson::Board& b = lesson.board;
+    const lesson::LessonState& s = lesson.state;
+    if (controlName == "memoButton")
+        return s.memoOn;
+    if (controlName == "segmentButton")
+        return b.de.visible;
+    if (controlName == "constructFButton")
+        return s.fShown;
+    if (controlName == "constructGButton")
+        return s.gShown;
+    if (controlName == "hint1Button")
+        return b.hintAd.visible;
+    if (controlName == "hint2Button")
+        return b.dbfDbgSides[DbfDbgSide::BF].visible;
+    if (controlName == "hint3Button")
+        return b.dbfDbgSides[DbfDbgSide::DG].visible;
+    return std::nullopt;
+}
+
 std::string shownLengths(const lesson::Board& board)
 {
     std::string out;

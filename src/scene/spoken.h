@@ -18,6 +18,10 @@ inline constexpr std::string_view kBoardName = "図: 三角形ABC";
 // ("赤色 太字", "三角形DBFのコピーを消去"), so the caption on screen stays as it is.
 std::string spokenName(const lesson::layout::ControlLayout& control);
 
+// Whether a toggle is in, for a screen reader: a toggle button holds its state in what it put
+// on the board (DE, F or G, a hint's outline) or in the memo mode. None for any other control.
+std::optional<bool> pressed(const lesson::Lesson& lesson, std::string_view controlName);
+
 // The lengths the board shows, as read: "AD 3.5, AE 2.3, DB 5.5, EC 3.7"; empty when none is.
 std::string shownLengths(const lesson::Board& board);
 

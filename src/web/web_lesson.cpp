@@ -130,7 +130,7 @@ WebLesson::WebLesson(val stage)
 void WebLesson::build()
 {
     for (const ControlLayout& c : lesson::layout::controls()) {
-        Bound b{&c, val::undefined(), val::undefined(), lesson_.controls.find(c.name, c.index)};
+        Bound b{&c, val::undefined(), val::undefined(), lesson_.controls.find(c.name, c.index), std::nullopt};
         const std::string id = text(c.name) + (c.index >= 0 ? std::to_string(c.index) : std::string());
         switch (c.kind) {
         case Kind::Label:
@@ -369,6 +369,7 @@ void WebLesson::endBoardDrag()
 void WebLesson::sync()
 {
     access_->tell();
+    tellPressed();
     if (everSynced_ && synced_ == lesson_.controls)
         return;
     const val focused = document()["activeElement"];
@@ -387,6 +388,19 @@ void WebLesson::sync()
     everSynced_ = true;
     if (leaving)
         focusAfter(*leaving);
+}
+
+// A toggle's state for a screen reader, set only when it changes, as this runs at every move.
+void WebLesson::tellPressed()
+{
+    for (Bound& b : controls_) {
+        if (b.layout->kind != Kind::Button)
+            continue;
+        const std::optional<bool> pressed = scene::pressed(lesson_, b.layout->name);
+        if (pressed && pressed != b.pressed)
+            b.input.call<void>("setAttribute", std::string("aria-pressed"), std::string(*pressed ? "true" : "false"));
+        b.pressed = pressed;
+    }
 }
 
 // The next control Tab would reach, as the desktop hands on the focus of one disabled: the

@@ -32,6 +32,7 @@ private:
         val element; // what is placed: the control, or the label around a box
         val input;   // what is enabled and checked
         lesson::Control* state;
+        std::optional<bool> pressed; // a toggle's, as last told
     };
 
     void build();
@@ -44,6 +45,7 @@ private:
     void run(Handler handler);
     void endBoardDrag();
     void sync();
+    void tellPressed();
     void requestPaint();
     void paintFrame();
     void quit();

@@ -155,6 +155,10 @@ void LessonWindow::build()
         }
         case Kind::Button: {
             auto* button = new QPushButton(captionOf(c), this);
+            if (scene::pressed(lesson_, c.name)) {
+                markToggle(*button);
+                toggles_.push_back({c.name, button, false});
+            }
             wire(button, c.name, c.index);
             buttons.push_back(button);
             widget = button;
@@ -263,6 +267,9 @@ void LessonWindow::run(Handler handler)
 
 void LessonWindow::sync()
 {
+    for (Toggle& t : toggles_)
+        if (const bool pressed = *scene::pressed(lesson_, t.name); pressed != t.pressed)
+            setPressed(*t.button, t.pressed = pressed);
     if (everSynced_ && synced_ == lesson_.controls)
         return;
     for (const Bound& b : widgets_) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class QAbstractButton;
@@ -79,6 +80,13 @@ private:
     lesson::Lesson lesson_;
     BoardView* board_ = nullptr;
     std::vector<Bound> widgets_;
+    // The buttons that put something on and take it off, told pressed while it is on.
+    struct Toggle {
+        std::string_view name;
+        QAbstractButton* button;
+        bool pressed; // as last told: the sync runs at every move
+    };
+    std::vector<Toggle> toggles_;
     lesson::Controls synced_;
     bool everSynced_ = false;
     std::vector<Placed> placed_;

@@ -157,8 +157,23 @@ def names(s, build_dir):
     told = []
     pyatspi.Registry.registerEventListener(lambda e: told.append(e) if e.source == board else None,
                                            "object:property-change:accessible-description")
-    named(app, "ＤＥ").queryAction().doAction(0)
+    # The buttons that put something on tell whether it is on, as check boxes do, and say so
+    # when it changes.
+    segment = named(app, "ＤＥ")
+    checked = []
+    pyatspi.Registry.registerEventListener(
+        lambda e: checked.append(e.detail1) if e.source == segment else None, "object:state-changed:checked")
+    if segment.getRole() != pyatspi.ROLE_CHECK_BOX or segment.getState().contains(pyatspi.STATE_CHECKED):
+        raise CheckFailed("ＤＥ at the start is a %s, checked %s" % (
+            segment.getRoleName(), segment.getState().contains(pyatspi.STATE_CHECKED)))
+    segment.queryAction().doAction(0)
     description(board, ["BCに平行な線分DE。"], "de-by-action")
+    pump()
+    segment.clear_cache()
+    if not segment.getState().contains(pyatspi.STATE_CHECKED) or checked != [1]:
+        raise CheckFailed("ＤＥ with DE shown: checked %s, changes told %r" % (
+            segment.getState().contains(pyatspi.STATE_CHECKED), checked))
+    print("ok   ＤＥ told checked once DE shows")
     named(app, "長さ１").queryAction().doAction(0)
     description(board, ["長さ: AD 6, AE 4, AB 9, AC 6。"], "lengths-by-action")
 

@@ -175,3 +175,41 @@ TEST_F(Narration, LengthsTakenOffTheBoardAreToldGone)
 }
 
 } // namespace
+
+// A toggle reads pressed while what it added is there, also when something else took it off.
+TEST_F(LessonTest, TogglesReadPressedWhileWhatTheyAddedIsThere)
+{
+    const char* const toggles[] = {"memoButton",  "segmentButton", "constructFButton", "constructGButton",
+                                   "hint1Button", "hint2Button",   "hint3Button"};
+    auto pressedNow = [&] {
+        std::string out;
+        for (const char* t : toggles)
+            out += scene::pressed(lesson, t).value() ? '1' : '0';
+        return out;
+    };
+    struct Step {
+        void (*run)(Lesson&);
+        const char* pressed; // in the order of `toggles`
+    };
+    const Step steps[] = {
+        {[](Lesson&) {}, "0000000"},
+        {[](Lesson& l) { l.onSegment(); }, "0100000"},
+        {[](Lesson& l) { l.onHint1(); }, "0100100"},
+        {[](Lesson& l) { l.onConstructF(); }, "0110100"},
+        {[](Lesson& l) { l.onConstructG(); }, "0111100"},
+        {[](Lesson& l) { l.onHint2(); }, "0111110"},
+        {[](Lesson& l) { l.onHint3(); }, "0111111"},
+        // Taking F away takes hint 2's outline with it; hint 3's stays.
+        {[](Lesson& l) { l.onConstructF(); }, "0101101"},
+        {[](Lesson& l) { l.onMemo(); }, "1101101"},
+        {[](Lesson& l) { l.onMemo(); }, "0101101"},
+        {[](Lesson& l) { l.onHint1(); }, "0101001"},
+        {[](Lesson& l) { l.pointerPressed(Button::Right, 10, 10); }, "0000000"},
+    };
+    for (const Step& s : steps) {
+        s.run(lesson);
+        EXPECT_EQ(pressedNow(), s.pressed);
+    }
+    for (const char* plain : {"resetButton", "quitButton", "penOptions", "partLengthsBox", "eraseDbfCopyButton", "board"})
+        EXPECT_FALSE(scene::pressed(lesson, plain).has_value()) << plain;
+}

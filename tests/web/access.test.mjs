@@ -420,6 +420,43 @@ test('the page holds no stale lengths as text, nor the board\'s description twic
 
 // The layers drawn under and over the board are the board's; a screen reader must not find them
 // as drawings of their own, without a name.
+// The toggles' pressed states in the accessibility tree, by caption; none for a plain button.
+async function pressedStates(page) {
+  const states = {};
+  for (const n of await accessible(page)) {
+    if (n.role?.value !== 'button') continue;
+    const pressed = (n.properties ?? []).find((p) => p.name === 'pressed');
+    states[n.name?.value ?? ''] = pressed ? pressed.value.value : null;
+  }
+  return states;
+}
+
+test('the buttons that put something on are toggle buttons, pressed while it is on, and keep their look', async () => {
+  const page = await open(browser, server.url);
+  const toggles = ['メモ', 'ＤＥ', 'ＤＦ', 'ＢＧ', 'Hint1', 'Hint2', 'Hint3'];
+  const expect = async (on, step) => {
+    const states = await pressedStates(page);
+    assert.deepEqual(toggles.map((t) => states[t]), toggles.map((t) => (on.includes(t) ? 'true' : 'false')), step);
+    assert.equal(states['初期画面'], null, '初期画面 is a plain button');
+  };
+  await expect([], 'start');
+  const look = await page.locator('#segmentButton').screenshot();
+  const click = async (id) => { await page.click(`#${id}`); await settle(page); };
+  await click('segmentButton');
+  await expect(['ＤＥ'], 'DE shown');
+  await click('constructFButton');
+  await click('hint2Button');
+  await click('memoButton');
+  await expect(['ＤＥ', 'ＤＦ', 'Hint2', 'メモ'], 'F, its hint and the memo on');
+  await click('memoButton');
+  await click('constructFButton'); // takes hint 2's outline with F
+  await expect(['ＤＥ'], 'F taken off');
+  assert.ok((await page.locator('#segmentButton').screenshot()).equals(look), 'ＤＥ pressed looks as it did');
+  await page.mouse.click(...(await onBoard(page, 300, 300)), { button: 'right' });
+  await settle(page);
+  await expect([], 'back at the start by a right press');
+});
+
 test('the board is the only drawing in the accessibility tree', async () => {
   const page = await open(browser, server.url);
   const drawings = (await accessible(page)).filter((n) => ['Canvas', 'canvas', 'application'].includes(n.role?.value) &&

@@ -136,6 +136,39 @@ private slots:
         QCOMPARE(erase->text(), QStringLiteral("コピーを消去")); // the caption stays
     }
 
+    // The buttons that put something on read as check boxes, checked while it is on, whatever
+    // took it on or off; their action presses them while they are usable, and the look stays.
+    void togglesTellWhetherTheyAreOn()
+    {
+        fixture::Screen screen;
+        auto checked = [&](const char* name) {
+            QAccessibleInterface* i = accessible(screen.control(name));
+            if (i->role() != QAccessible::CheckBox || !i->state().checkable)
+                qFatal("%s is no check box to assistive technology", name);
+            return i->state().checked;
+        };
+        auto act = [&](const char* name) {
+            accessible(screen.control(name))->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        };
+        QCOMPARE(accessible(screen.control("resetButton"))->role(), QAccessible::Button);
+        const QImage out = screen.control("segmentButton")->grab().toImage();
+        act("hint2Button"); // not usable yet
+        QVERIFY(!checked("hint2Button"));
+        QVERIFY(!screen.board().dbfDbgSides[lesson::DbfDbgSide::BF].visible);
+        act("segmentButton");
+        QVERIFY(screen.board().de.visible);
+        QVERIFY(checked("segmentButton"));
+        QCOMPARE(screen.control("segmentButton")->grab().toImage(), out);
+        screen.clickAll({"constructFButton", "hint2Button", "memoButton"});
+        QVERIFY(checked("constructFButton") && checked("hint2Button") && checked("memoButton"));
+        QVERIFY(!checked("hint1Button") && !checked("constructGButton"));
+        act("constructFButton"); // takes hint 2's outline with F
+        QVERIFY(!checked("constructFButton") && !checked("hint2Button") && checked("segmentButton"));
+        screen.clickAll({"resetButton"});
+        for (const char* name : {"segmentButton", "memoButton", "hint1Button"})
+            QVERIFY2(!checked(name), name);
+    }
+
     // Thirty ↓ on the board move DE thirty pixels down, as the board shows; magenta while a key
     // is down; thirty ↑ bring it back to 442.
     void arrowsMoveDE()
