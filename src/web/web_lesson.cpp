@@ -182,7 +182,7 @@ void WebLesson::build()
         case Kind::Separator:
             b.element = createElement("div");
             b.element.set("className", std::string("separator"));
-            setStyle(b.element, "borderTopColor", cssColour(c.fore));
+            setStyle(b.element, "color", cssColour(c.fore));
             break;
         }
         // The captions that repeat on screen are told apart in the names.
@@ -275,7 +275,7 @@ void WebLesson::layOut()
         setStyle(b.element, "top", px(p.y * s));
         if (c.kind == Kind::Separator) {
             setStyle(b.element, "width", px(p.width * s));
-            setStyle(b.element, "borderTopWidth", px(std::max(1.0, std::round(s))));
+            setStyle(b.element, "height", px(std::max(1.0, std::round(s))));
             continue;
         }
         setStyle(b.element, "fontSize", px(c.font.pixelSize() * s));

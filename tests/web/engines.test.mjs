@@ -96,6 +96,16 @@ async function placement(page, h) {
   return result;
 }
 
+// The viewport's pixels in a rectangle of stage pixels, from a PNG of it: RGB triples by row.
+const viewportPixels = (page, png, x, y, w, h) => page.evaluate(async ([png, x, y, w, h]) => {
+  const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+  const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  const c = Object.assign(document.createElement('canvas'), { width: w, height: h }).getContext('2d');
+  c.drawImage(image, -x, -y);
+  const d = c.getImageData(0, 0, w, h).data;
+  return Array.from({ length: h }, (_, r) => Array.from({ length: w }, (_, i) => [...d.slice((r * w + i) * 4, (r * w + i) * 4 + 3)]));
+}, [png, x, y, w, h]);
+
 const cases = [
   ['the page shows every control in its place and a painted board', async (page) => {
     const found = await controlStates(page);
@@ -119,6 +129,16 @@ const cases = [
       const px = await boardPixels(page, Math.floor(l.left), Math.floor(l.top), Math.ceil(l.width), Math.ceil(l.height));
       const white = px.filter((p) => near(p, colours.white, 60)).length;
       assert.ok(white > 20, `${l.text} has ink (${white} pixels)`);
+    }
+  }],
+
+  ['the separators are navy dots, one pixel on and two off, as on the desktop', async (page) => {
+    const png = await page.screenshot();
+    const navy = [0, 0, 128];
+    for (const y of [232, 416]) {
+      const [row] = await viewportPixels(page, png, 840, y, 184, 1);
+      const wrong = row.map((p, i) => [i, p]).filter(([i, p]) => !near(p, i % 3 === 0 ? navy : colours.window, 24));
+      assert.deepEqual(wrong.slice(0, 5), [], `separator at ${y}: ${wrong.length} of 184 pixels off the dots`);
     }
   }],
 
