@@ -142,6 +142,20 @@ const cases = [
     }
   }],
 
+  ['an enabled button\'s caption is black and a disabled one\'s the lighter grey, as on the desktop', async (page) => {
+    const png = await page.screenshot();
+    // The darkest pixel of each caption: black where the control works, the lighter grey where not.
+    const darkest = async (id) => {
+      const r = await page.evaluate((id) => document.getElementById(id).getBoundingClientRect().toJSON(), id);
+      const rows = await viewportPixels(page, png, Math.round(r.left) + 3, Math.round(r.top) + 3,
+                                        Math.round(r.width) - 6, Math.round(r.height) - 6);
+      return Math.min(...rows.flat().map(([r, g, b]) => Math.max(r, g, b)));
+    };
+    for (const id of ['memoButton', 'segmentButton', 'quitButton'])
+      assert.ok(await darkest(id) <= 30, `${id} caption at ${await darkest(id)}`);
+    assert.ok(await darkest('hint1Button') >= 90, `disabled hint1Button caption at ${await darkest('hint1Button')}`);
+  }],
+
   ['the controls open the lesson step by step, and ＤＥ again returns to the start', async (page) => {
     await page.click('#segmentButton');
     await settle(page);
