@@ -23,19 +23,24 @@ const char* orNull(const QByteArray& text)
     return text.isNull() ? nullptr : text.constData();
 }
 
+[[noreturn]] void cannotOpen(const QString& fallback)
+{
+    // The platform plugin says why before it gives up; the fatal message only says that it failed.
+    QString why = (held->empty() ? fallback.section(QLatin1Char('\n'), 0, 0) : held->front().text).trimmed();
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        why += QStringLiteral(", and DISPLAY is not set");
+    std::fprintf(stderr, "similarity-lesson: cannot open the display: %s; start the lesson from a desktop session\n",
+                 qPrintable(why));
+    std::_Exit(1); // Qt would abort once this returns
+}
+
 void holdUnlessFatal(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type != QtFatalMsg) {
         held->push_back({type, context.file, context.function, context.category, context.line, text});
         return;
     }
-    // The platform plugin says why before the fatal message, which only says that it failed.
-    QString why = (held->empty() ? text.section(QLatin1Char('\n'), 0, 0) : held->front().text).trimmed();
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        why += QStringLiteral(", and DISPLAY is not set");
-    std::fprintf(stderr, "similarity-lesson: cannot open the display: %s; start the lesson from a desktop session\n",
-                 qPrintable(why));
-    std::_Exit(1); // Qt would abort once this returns
+    cannotOpen(text);
 }
 
 } // namespace
@@ -46,6 +51,9 @@ std::unique_ptr<QApplication> openDisplay(int& argc, char* argv[])
     held = &messages;
     const QtMessageHandler previous = qInstallMessageHandler(holdUnlessFatal);
     auto app = std::make_unique<QApplication>(argc, argv);
+    // A plugin that found no screen (linuxfb with no framebuffer) still starts.
+    if (QGuiApplication::screens().isEmpty())
+        cannotOpen(QStringLiteral("no screen"));
     qInstallMessageHandler(previous);
     held = nullptr;
     for (const HeldMessage& m : messages) {

@@ -42,6 +42,8 @@ ENVIRONMENTS = [
     ("offscreen", {"QT_QPA_PLATFORM": "offscreen"}, CASES),
     ("no display", {}, CASES + NO_DISPLAY_CASES),
     ("no display, xcb", {"QT_QPA_PLATFORM": "xcb"}, CASES + NO_DISPLAY_CASES),
+    # A plugin that starts with no screen: a kiosk's framebuffer that is not there.
+    ("no screen, linuxfb", {"QT_QPA_PLATFORM": "linuxfb:fb=/nonexistent"}, CASES + NO_DISPLAY_CASES),
 ]
 
 
