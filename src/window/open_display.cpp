@@ -26,7 +26,13 @@ const char* orNull(const QByteArray& text)
 [[noreturn]] void cannotOpen(const QString& fallback)
 {
     // The platform plugin says why before it gives up; the fatal message only says that it failed.
-    QString why = (held->empty() ? fallback.section(QLatin1Char('\n'), 0, 0) : held->front().text).trimmed();
+    QString why = fallback.section(QLatin1Char('\n'), 0, 0);
+    for (const HeldMessage& m : *held)
+        if (!m.text.startsWith(QLatin1String("QStandardPaths:"))) { // Qt's note on XDG_RUNTIME_DIR, not the cause
+            why = m.text;
+            break;
+        }
+    why = why.trimmed();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         why += QStringLiteral(", and DISPLAY is not set");
     std::fprintf(stderr, "similarity-lesson: cannot open the display: %s; start the lesson from a desktop session\n",

@@ -44,6 +44,9 @@ ENVIRONMENTS = [
     ("no display, xcb", {"QT_QPA_PLATFORM": "xcb"}, CASES + NO_DISPLAY_CASES),
     # A plugin that starts with no screen: a kiosk's framebuffer that is not there.
     ("no screen, linuxfb", {"QT_QPA_PLATFORM": "linuxfb:fb=/nonexistent"}, CASES + NO_DISPLAY_CASES),
+    # Qt's note that XDG_RUNTIME_DIR is unset comes first here, but is not why.
+    ("no screen, no XDG_RUNTIME_DIR", {"QT_QPA_PLATFORM": "linuxfb:fb=/nonexistent", "XDG_RUNTIME_DIR": None},
+     [([], 1, "stderr", ["cannot open the display: Failed to open framebuffer /nonexistent"], [])]),
 ]
 
 
@@ -77,7 +80,8 @@ def main():
     failures = 0
     for where, env, cases in ENVIRONMENTS:
         for args, status, stream, needles, absent in cases:
-            wrong, done = run_case(program, version, dict(base, **env), args, status, stream, needles, absent)
+            run_env = {k: v for k, v in dict(base, **env).items() if v is not None}  # None: unset
+            wrong, done = run_case(program, version, run_env, args, status, stream, needles, absent)
             shown = " ".join(a if len(a) < 20 else a[:17] + "..." for a in args) or "(nothing)"
             if wrong:
                 failures += 1
