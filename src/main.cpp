@@ -21,18 +21,23 @@ int main(int argc, char* argv[])
     window::LessonWindow window;
     // Unasked, the designed size, which fits most screens but not every small one.
     window.placeAtScale(options.scale.value_or(1), [&options](const window::ScreenFit& fit) {
+        if (options.fullScreen && !options.scale) // full screen fits any screen; the window size was not asked for
+            return;
         char asked[64] = "the designed size";
         if (options.scale)
             std::snprintf(asked, sizeof asked, "--scale %g", *options.scale);
         const int width = fit.client.width(), height = fit.client.height();
+        // In full screen from the start, this is the window that F11 leaves it for.
+        const char* opening = options.fullScreen ? "out of full screen, the window is" : "opening at";
         if (!fit.onScreen)
             std::fprintf(stderr, "similarity-lesson: %s does not fit the screen, nor does the window's smallest, "
-                                 "%d × %d; F11 shows the lesson full screen\n", asked, width, height);
+                                 "%d × %d%s\n", asked, width, height,
+                         options.fullScreen ? "" : "; F11 shows the lesson full screen");
         else if (fit.size == window::ScreenFit::Size::Shrunk)
-            std::fprintf(stderr, "similarity-lesson: %s does not fit the screen; opening at %d × %d, the largest that does\n",
-                         asked, width, height);
+            std::fprintf(stderr, "similarity-lesson: %s does not fit the screen; %s %d × %d, the largest that does\n",
+                         asked, opening, width, height);
         else
-            std::fprintf(stderr, "similarity-lesson: %s is below the window's smallest; opening at %d × %d\n", asked,
+            std::fprintf(stderr, "similarity-lesson: %s is below the window's smallest; %s %d × %d\n", asked, opening,
                          width, height);
     });
     if (options.fullScreen)

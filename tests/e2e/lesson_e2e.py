@@ -443,6 +443,16 @@ def small_screen(s, build_dir):
     placed(s, [], None, "the designed size does not fit the screen; opening at %d × %d")
     s.check("small-screen", SIDES + BOARD)
     quit_by_button(s)
+    # Full screen fits it: the size a window would have had is no news, unless it was asked for.
+    for args, said in ((["--fullscreen"], None),
+                       (["--fullscreen", "--scale", "2"], "--scale 2 does not fit the screen; out of full screen, the window is")):
+        s.launch(args)
+        s.wait_for_size((1024, 768), " ".join(args), origin=(0, 0))
+        lines = [line for line in s.log().splitlines() if not line.startswith("QStandardPaths:")]
+        if (said is None and lines) or (said is not None and (len(lines) != 1 or said not in lines[0])):
+            raise CheckFailed("%s: want %s on stderr, the program printed %r" % (
+                " ".join(args), "nothing" if said is None else "one line saying %r" % said, lines))
+        quit_by_button(s)
 
 
 SCENARIOS = {"smoke": smoke, "lesson": lesson, "close-during-drag": close_during_drag,
