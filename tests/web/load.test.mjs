@@ -1,6 +1,7 @@
 // The page as it first appears: every control of the layout in its place, and the initial board.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
 import { boardDifference, colours, control, controls, controlStates, keepBoard, launch, near, open, pixel, serve, settle,
          stage } from './lib.mjs';
 
@@ -158,5 +159,32 @@ test('a slow start says the lesson is loading, and the line goes once the lesson
     assert.equal(await page.evaluate(() => [window.saidLoading, document.getElementById('notice').hidden]).then(String),
                  String([delay > 0, true]), `lesson.js ${delay} ms late`);
     await context.close();
+  }
+});
+
+// A school's learning platform may embed the page in a sandboxed frame, where the page has no
+// origin of its own: no offline copy then, and no word of one, but the lesson itself works.
+test('in a sandboxed frame with no origin of its own, the lesson starts and says nothing of failing', async () => {
+  const embedding = createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(`<iframe sandbox="allow-scripts" src="${server.url}" width="${stage.width}" height="${stage.height}"></iframe>`);
+  });
+  await new Promise((ok) => embedding.listen(0, '127.0.0.1', ok));
+  const context = await browser.newContext({ viewport: { width: stage.width + 40, height: stage.height + 40 } });
+  const page = await context.newPage();
+  try {
+    // Another port, so another origin, as the platform's own page is.
+    await page.goto(`http://localhost:${embedding.address().port}/`);
+    const frame = await (await page.waitForSelector('iframe')).contentFrame();
+    await frame.waitForFunction(() => Number(document.getElementById('stage')?.dataset.frames) > 0);
+    await frame.click('#segmentButton');
+    assert.equal(await frame.isEnabled('#wholeLengthsBox'), true, 'ＤＥ works');
+    assert.deepEqual(await frame.evaluate(() => {
+      const n = document.getElementById('notice');
+      return [n.hidden, n.textContent];
+    }), [true, '']);
+  } finally {
+    await context.close();
+    embedding.close();
   }
 });

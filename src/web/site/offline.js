@@ -63,10 +63,18 @@
   document.head.appendChild(manifest);
   if (!('serviceWorker' in navigator))
     return;
+  // In a sandboxed frame with no origin of its own, the workers refuse to be read at all.
+  let workers;
+  try {
+    workers = navigator.serviceWorker;
+  } catch (e) {
+    console.warn('offline copy unavailable:', e);
+    return;
+  }
   // The first worker to take over keeps the lesson for use with no network; any after it, on this
   // page too when it was the first visit, brings a new version.
-  let updating = navigator.serviceWorker.controller !== null;
-  navigator.serviceWorker.addEventListener('controllerchange', () => {
+  let updating = workers.controller !== null;
+  workers.addEventListener('controllerchange', () => {
     if (failed)
       location.reload();
     else
@@ -76,7 +84,7 @@
   // A new version, once all its files are kept, is asked to take over while this page is open,
   // not while the next one is being fetched (see sw.js).
   const activate = (worker) => worker.postMessage('activate');
-  navigator.serviceWorker.register('sw.js').then((registration) => {
+  workers.register('sw.js').then((registration) => {
     if (registration.waiting)
       activate(registration.waiting);
     registration.addEventListener('updatefound', () => {
