@@ -188,3 +188,15 @@ test('in a sandboxed frame with no origin of its own, the lesson starts and says
     embedding.close();
   }
 });
+
+// A page printed for a worksheet shows the lesson, not the passing line at the foot of the window.
+test('printed, the page leaves out the line that says how the lesson is kept', async () => {
+  const page = await open(browser, server.url);
+  await page.waitForFunction(() => document.getElementById('notice').hidden === false, null, { timeout: 10000 });
+  const shown = () => page.evaluate(() => getComputedStyle(document.getElementById('notice')).display !== 'none');
+  assert.equal(await shown(), true, 'on the screen');
+  await page.emulateMedia({ media: 'print' });
+  assert.equal(await shown(), false, 'on paper');
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('stage')).display), 'block');
+  await page.context().close();
+});
