@@ -204,6 +204,8 @@ void WebLesson::addFullScreenControl()
     fullScreen_.set("className", std::string("fullscreen"));
     fullScreen_.set("textContent", std::string("全画面"));
     fullScreen_.set("title", std::string("全画面表示の切り替え"));
+    // Not offered where it cannot be had: in a frame that does not allow it, on an iPhone.
+    fullScreen_.set("hidden", !document()["fullscreenEnabled"].as<bool>());
     stage_.call<void>("appendChild", fullScreen_);
     Events::instance().listen(fullScreen_, "click", [](val) {
         val doc = document();

@@ -162,30 +162,39 @@ test('a slow start says the lesson is loading, and the line goes once the lesson
   }
 });
 
-// A school's learning platform may embed the page in a sandboxed frame, where the page has no
-// origin of its own: no offline copy then, and no word of one, but the lesson itself works.
-test('in a sandboxed frame with no origin of its own, the lesson starts and says nothing of failing', async () => {
-  const embedding = createServer((request, response) => {
-    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
-    response.end(`<iframe sandbox="allow-scripts" src="${server.url}" width="${stage.width}" height="${stage.height}"></iframe>`);
-  });
-  await new Promise((ok) => embedding.listen(0, '127.0.0.1', ok));
-  const context = await browser.newContext({ viewport: { width: stage.width + 40, height: stage.height + 40 } });
-  const page = await context.newPage();
-  try {
-    // Another port, so another origin, as the platform's own page is.
-    await page.goto(`http://localhost:${embedding.address().port}/`);
-    const frame = await (await page.waitForSelector('iframe')).contentFrame();
-    await frame.waitForFunction(() => Number(document.getElementById('stage')?.dataset.frames) > 0);
-    await frame.click('#segmentButton');
-    assert.equal(await frame.isEnabled('#wholeLengthsBox'), true, 'ＤＥ works');
-    assert.deepEqual(await frame.evaluate(() => {
-      const n = document.getElementById('notice');
-      return [n.hidden, n.textContent];
-    }), [true, '']);
-  } finally {
-    await context.close();
-    embedding.close();
+// A school's learning platform may embed the page in a frame of its own site, sandboxed or not,
+// where full screen may be refused. In a sandboxed frame the page has no origin of its own: no
+// offline copy then, and no word of one. The lesson itself works in each, and offers full screen
+// only where the frame lets it have it.
+test('embedded in another site\'s frame, the lesson starts, says nothing of failing, and offers full screen only where it can be had', async () => {
+  for (const [attributes, fullScreen] of [['', false], ['allow="fullscreen"', true], ['sandbox="allow-scripts"', false]]) {
+    const embedding = createServer((request, response) => {
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+      response.end(`<iframe ${attributes} src="${server.url}" width="${stage.width}" height="${stage.height}"></iframe>`);
+    });
+    await new Promise((ok) => embedding.listen(0, '127.0.0.1', ok));
+    const context = await browser.newContext({ viewport: { width: stage.width + 40, height: stage.height + 40 } });
+    const page = await context.newPage();
+    try {
+      // Another port, so another origin, as the platform's own page is.
+      await page.goto(`http://localhost:${embedding.address().port}/`);
+      const frame = await (await page.waitForSelector('iframe')).contentFrame();
+      await frame.waitForFunction(() => Number(document.getElementById('stage')?.dataset.frames) > 0);
+      await frame.click('#segmentButton');
+      assert.equal(await frame.isEnabled('#wholeLengthsBox'), true, `${attributes}: ＤＥ works`);
+      assert.deepEqual(await frame.evaluate(() => {
+        const n = document.getElementById('notice');
+        return [n.hidden, n.textContent];
+      }), [true, ''], attributes);
+      assert.equal(await frame.isVisible('#fullscreenButton'), fullScreen, `${attributes}: 全画面 offered`);
+      if (fullScreen) {
+        await frame.click('#fullscreenButton');
+        await frame.waitForFunction(() => document.fullscreenElement !== null);
+      }
+    } finally {
+      await context.close();
+      embedding.close();
+    }
   }
 });
 
