@@ -2,6 +2,7 @@
 
 #include "scene/board_frame.h"
 #include "scene/click_handlers.h"
+#include "scene/dotted_row.h"
 #include "scene/spoken.h"
 
 #include <emscripten/bind.h>
@@ -273,13 +274,17 @@ void WebLesson::layOut()
     for (Bound& b : controls_) {
         const ControlLayout& c = *b.layout;
         const auto& p = c.place;
-        setStyle(b.element, "left", px(p.x * s));
-        setStyle(b.element, "top", px(p.y * s));
         if (c.kind == Kind::Separator) {
-            setStyle(b.element, "width", px(p.width * s));
-            setStyle(b.element, "height", px(std::max(1.0, std::round(s))));
+            const scene::DottedRow row = scene::dottedRow(p.x, p.y, p.width, s, ratio);
+            setStyle(b.element, "left", px(double(row.left) / ratio));
+            setStyle(b.element, "top", px(double(row.top) / ratio));
+            setStyle(b.element, "width", px(double(row.end - row.left) / ratio));
+            setStyle(b.element, "height", px(double(row.dot) / ratio));
+            b.element["style"].call<void>("setProperty", std::string("--dot"), px(double(row.dot) / ratio));
             continue;
         }
+        setStyle(b.element, "left", px(p.x * s));
+        setStyle(b.element, "top", px(p.y * s));
         setStyle(b.element, "fontSize", px(c.font.pixelSize() * s));
         if (c.kind == Kind::Label && c.fitsText)
             continue; // its box fits its text

@@ -3,6 +3,7 @@
 #include "lesson/layout.h"
 #include "scene/board_frame.h"
 #include "scene/click_handlers.h"
+#include "scene/dotted_row.h"
 #include "scene/spoken.h"
 #include "accessible_roles.h"
 #include "control_keys.h"
@@ -402,13 +403,15 @@ void LessonWindow::paintEvent(QPaintEvent*)
     if (placing_) // on the screen now, in the window manager's frame if there is one
         QMetaObject::invokeMethod(this, [this] { settlePlace(); }, Qt::QueuedConnection);
     QPainter p(this);
-    p.translate(scale_.origin);
-    p.scale(scale_.factor, scale_.factor);
+    const qreal ratio = devicePixelRatioF();
+    p.scale(1 / ratio, 1 / ratio); // device pixels
+    p.translate(QPointF(scale_.origin) * ratio);
     for (const ControlLayout& c : lesson::layout::controls()) {
         if (c.kind != Kind::Separator)
             continue;
-        p.setPen(QPen(toQColor(c.fore), 1, Qt::DotLine));
-        p.drawLine(c.place.x, c.place.y, c.place.right(), c.place.bottom());
+        const scene::DottedRow row = scene::dottedRow(c.place.x, c.place.y, c.place.width, scale_.factor, ratio);
+        for (long x = row.left; x < row.end; x += 3 * row.dot)
+            p.fillRect(QRect(int(x), int(row.top), int(std::min(row.dot, row.end - x)), int(row.dot)), toQColor(c.fore));
     }
 }
 

@@ -63,6 +63,44 @@ for (const [width, height, ratio] of cases) {
   });
 }
 
+// The dotted separators: square dots of whole device pixels, all alike, with two dots' gap
+// between them, as on the desktop; none longer than another, none soft.
+for (const [width, height, ratio] of [[1920, 1080, 1], [1366, 768, 1], [1036, 700, 2], [1920, 1080, 2]]) {
+  test(`the separators are even dots of whole device pixels in a ${width}×${height} window at ratio ${ratio}`, async () => {
+    const page = await open(browser, server.url, { width, height, scale: ratio });
+    const png = (await page.screenshot()).toString('base64');
+    const s = Math.min(width / stage.width, height / stage.height);
+    const dot = Math.max(1, Math.round(s * ratio));
+    const rows = await page.evaluate(async ([png, ratio]) => {
+      const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const c = Object.assign(document.createElement('canvas'), { width: image.width, height: image.height }).getContext('2d');
+      c.drawImage(image, 0, 0);
+      return [...document.querySelectorAll('#stage .separator')].map((e) => {
+        const r = e.getBoundingClientRect();
+        const x = Math.round(r.left * ratio) - 3, y = Math.round(r.top * ratio) - 3;
+        const w = Math.round(r.width * ratio) + 6, h = Math.round(r.height * ratio) + 6;
+        const d = c.getImageData(x, y, w, h).data;
+        return Array.from({ length: h }, (_, row) => Array.from({ length: w }, (_, i) => [...d.slice((row * w + i) * 4, (row * w + i) * 4 + 3)]));
+      });
+    }, [png, ratio]);
+    assert.equal(rows.length, 2);
+    for (const [n, area] of rows.entries()) {
+      const patterns = area.map((row) => row.map((p) => {
+        if (near(p, [0, 0, 128], 24)) return '#';
+        assert.ok(near(p, colours.window, 24), `separator ${n}: a soft pixel ${p}`);
+        return '.';
+      }).join('')).filter((row) => row.includes('#'));
+      assert.equal(patterns.length, dot, `separator ${n}: rows with dots ${patterns.join("\n")}`);
+      assert.ok(patterns.every((row) => row === patterns[0]), `separator ${n}: rows differ`);
+      const row = patterns[0];
+      const dots = row.split('.').filter(Boolean), gaps = row.slice(row.indexOf('#'), row.lastIndexOf('#')).split('#').filter(Boolean);
+      assert.ok(dots.length > 10, row);
+      assert.ok(dots.slice(0, -1).every((d) => d.length === dot) && gaps.every((g) => g.length === 2 * dot), `separator ${n}: ${row}`);
+    }
+  });
+}
+
 test('a memo stroke stays crisp when the window grows', async () => {
   const page = await open(browser, server.url, { width: 1036, height: 700 });
   await page.click('#memoButton');

@@ -88,6 +88,55 @@ private slots:
         PROBE(image, corner, fixture::kWindow);
     }
 
+    void separatorsAreEvenDots_data()
+    {
+        fixture::addScaleColumn();
+        QTest::newRow("s = 1.54, a 1080p projector") << 1080.0 / 700;
+    }
+    // The dotted separators: square dots of whole device pixels, all alike, with two dots' gap
+    // between them; none longer than another, none soft.
+    void separatorsAreEvenDots()
+    {
+        QFETCH(double, s);
+        fixture::Screen screen;
+        QVERIFY(fixture::resizeTo(screen, s));
+        const QImage image = screen.grab();
+        const qreal ratio = image.devicePixelRatio();
+        const window::ContentScale fit = window::ContentScale::fit(fixture::kDesigned, screen.form.size());
+        const int dot = std::max(1, int(std::lround(s * ratio)));
+        for (const char* name : {"upperSeparator", "lowerSeparator"}) {
+            const lesson::layout::Place place = lesson::layout::control(name).place;
+            const int top = int((fit.origin.y() + place.y * s) * ratio), left = int((fit.origin.x() + place.x * s) * ratio);
+            const int right = int((fit.origin.x() + (place.x + place.width) * s) * ratio);
+            QString rows; // the pattern of each row that has a dot
+            int rowsWithDots = 0;
+            for (int y = top - 3; y <= top + dot + 3; ++y) {
+                QString row;
+                for (int x = left - 3; x <= right + 3; ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    const bool navy = fixture::near(c, QColor(0, 0, 128), 24);
+                    QVERIFY2(navy || fixture::near(c, fixture::kWindow, 24),
+                             qPrintable(QStringLiteral("%1: soft pixel at (%2, %3)").arg(name).arg(x).arg(y)));
+                    row += navy ? QLatin1Char('#') : QLatin1Char('.');
+                }
+                if (!row.contains(QLatin1Char('#')))
+                    continue;
+                QVERIFY2(rows.isEmpty() || rows == row, qPrintable(QStringLiteral("%1: rows differ").arg(name)));
+                rows = row;
+                ++rowsWithDots;
+            }
+            QCOMPARE(rowsWithDots, dot);
+            const QStringList dots = rows.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+            const QStringList gaps = rows.mid(rows.indexOf(QLatin1Char('#')), rows.lastIndexOf(QLatin1Char('#')) - rows.indexOf(QLatin1Char('#')))
+                                         .split(QLatin1Char('#'), Qt::SkipEmptyParts);
+            QVERIFY2(dots.size() > 10, qPrintable(rows));
+            for (const QString& d : dots.mid(0, dots.size() - 1)) // the last may be cut by the end
+                QVERIFY2(d.size() == dot, qPrintable(QStringLiteral("%1: %2").arg(name, rows)));
+            for (const QString& g : gaps)
+                QVERIFY2(g.size() == 2 * dot, qPrintable(QStringLiteral("%1: %2").arg(name, rows)));
+        }
+    }
+
     void shapesScale_data() { fixture::addScaleColumn(); }
     // Probes at scaled places find what the designed places hold at s = 1.
     void shapesScale()
