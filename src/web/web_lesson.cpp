@@ -508,6 +508,14 @@ void WebLesson::onPointerDown(val event)
         return; // another finger while one drags
     heldButtons_ = buttonBit(p.button);
     access_->drop(); // the pointer takes over from a held key
+    // A finger or a stylus that drags gets no mouse press from the browser, and so not the
+    // focus a click gives the board; the desktop gives it to them as to the mouse.
+    if (event["pointerType"].as<std::string>() != "mouse" && !document()["activeElement"].strictlyEquals(canvas_)) {
+        val options = val::object();
+        options.set("preventScroll", true);
+        options.set("focusVisible", false);
+        canvas_.call<void>("focus", options);
+    }
     // Moves and the release keep coming while the pointer is held, also off the board.
     canvas_.call<void>("setPointerCapture", p.id);
     lesson_.pointerPressed(lessonButton(p.button), p.x, p.y);

@@ -76,6 +76,39 @@ test('a touch drag moves DE as the mouse does, and a second finger meanwhile is 
   assert.deepEqual(page.errors, []);
 });
 
+// The browser sends no mouse press for a finger that drags, so it gives the board no focus; the
+// keys would still work the control used before, where a click or the desktop's touch moves the
+// focus to the board, with no ring.
+const fingerDrags = [
+  // what, controls tapped first, a Tab after them, from and to (lesson pixels)
+  ['DE', ['segmentButton'], false, [467, 442], [497, 482]],
+  ['a memo stroke', ['memoButton'], false, [100, 300], [300, 320]],
+  ["DBF's copy (after a Tab)", ['segmentButton', 'constructFButton'], true, [200, 500], [300, 300]],
+];
+for (const [what, tapped, tab, from, to] of fingerDrags) {
+  test(`a finger's drag of ${what} gives the board the focus, with no ring`, async () => {
+    const page = await open(browser, server.url, { touch: true });
+    const cdp = await page.context().newCDPSession(page);
+    for (const id of tapped) {
+      const [x, y] = await page.$eval(`#${id}`, (e) => { const r = e.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; });
+      await touch(cdp, 'touchStart', [[x, y]]);
+      await touch(cdp, 'touchEnd', []);
+    }
+    if (tab) await page.keyboard.press('Tab');
+    const before = await page.evaluate(() => document.activeElement.id);
+    assert.notEqual(before, 'board');
+    const [x0, y0] = await onBoard(page, ...from);
+    const [x1, y1] = await onBoard(page, ...to);
+    await touch(cdp, 'touchStart', [[x0, y0]]);
+    for (let i = 1; i <= 10; ++i) await touch(cdp, 'touchMove', [[x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10]]);
+    await touch(cdp, 'touchEnd', []);
+    await settle(page);
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.activeElement.matches(':focus-visible')]),
+                     ['board', false], `the focus was on ${before}`);
+    assert.deepEqual(page.errors, []);
+  });
+}
+
 // A page with DE shown, held at its start place and dragged 40 pixels down.
 async function dragDEPartWay() {
   const page = await open(browser, server.url);
