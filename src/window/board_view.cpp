@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTouchEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,9 @@ BoardView::BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::functio
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // memo mode needs moves with no button held
+    // Qt makes mouse input only of a touch's first finger, until every finger is up, and the
+    // mouse's own moves then end the drag: the board takes the fingers itself.
+    setAttribute(Qt::WA_AcceptTouchEvents);
     wholeLines_.resize(paintedOrder_.size());
     for (std::size_t i = 0; i < paintedOrder_.size(); ++i)
         if (const auto* line = std::get_if<const lesson::Line*>(&paintedOrder_[i]))
@@ -212,6 +216,8 @@ QRect BoardView::toBoard(const QRect& widget) const
 
 void BoardView::mousePressEvent(QMouseEvent* event)
 {
+    if (finger_)
+        return; // a finger holds the board
     access_.drop(); // the pointer takes over from a held key
     access_.setPointerHeld(true);
     const QPointF at = event->position() / scale_;
@@ -221,9 +227,9 @@ void BoardView::mousePressEvent(QMouseEvent* event)
 
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
-    // What a key holds follows the keys, not a mouse that passes with no button down (a press
-    // would have taken it over).
-    if (access_.holding())
+    // What a key or a finger holds follows it, not a mouse that passes with no button down (a
+    // press would have taken it over).
+    if (access_.holding() || finger_)
         return;
     // A release the window never got (it was minimised while the button came up) is taken at
     // the first move with no button down, so that nothing follows the bare pointer.
@@ -239,13 +245,69 @@ void BoardView::mouseMoveEvent(QMouseEvent* event)
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (finger_)
+        return;
     access_.setPointerHeld(event->buttons() != Qt::NoButton);
     lesson_.pointerReleased();
     afterHandler_();
 }
 
+void BoardView::touchEvent(QTouchEvent* event)
+{
+    if (event->type() == QEvent::TouchCancel) {
+        if (std::exchange(finger_, std::nullopt)) {
+            access_.setPointerHeld(false);
+            lesson_.pointerReleased();
+            afterHandler_();
+        }
+        return;
+    }
+    for (const QEventPoint& point : event->points()) {
+        const QPointF at = point.position() / scale_;
+        switch (point.state()) {
+        case QEventPoint::Pressed:
+            // Another finger while one drags, or a finger while the mouse does, is ignored.
+            if (finger_ || access_.pointerHeld())
+                break;
+            finger_ = point.id();
+            setFocus(Qt::MouseFocusReason); // as a click gives it
+            access_.drop();
+            access_.setPointerHeld(true);
+            lesson_.pointerPressed(lesson::Button::Left, float(at.x()), float(at.y()));
+            afterHandler_();
+            break;
+        case QEventPoint::Updated:
+            if (finger_ == point.id() && lesson_.pointerMoved(float(at.x()), float(at.y())))
+                afterHandler_();
+            break;
+        case QEventPoint::Released:
+            if (finger_ != point.id())
+                break;
+            finger_.reset();
+            access_.setPointerHeld(false);
+            lesson_.pointerReleased();
+            afterHandler_();
+            break;
+        default: break;
+        }
+    }
+}
+
 bool BoardView::event(QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        // A touchpad's fingers are not on the board: Qt gives them as scrolls and gestures.
+        if (static_cast<QTouchEvent*>(event)->device()->type() != QInputDevice::DeviceType::TouchScreen)
+            break;
+        touchEvent(static_cast<QTouchEvent*>(event));
+        event->accept();
+        return true;
+    default: break;
+    }
     // Esc leaves full screen, unless it lays down a copy held by the keys.
     if (event->type() == QEvent::ShortcutOverride && access_.takes(*static_cast<QKeyEvent*>(event), true)) {
         event->accept();

@@ -12,9 +12,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
+
+class QTouchEvent;
 
 namespace window {
 
@@ -34,9 +37,13 @@ public:
     bool windowKey(QKeyEvent* event);
     // Ends what a key holds, as its release would: the window lost the keyboard.
     void dropKeys();
-    // A control used while a mouse button holds the board ended the drag as its release would:
-    // the keys work again, as on the page, though the button is still down.
-    void releasePointer() { access_.setPointerHeld(false); }
+    // A control used while a mouse button or a finger holds the board ended the drag as its
+    // release would: the keys work again, as on the page, though the button or finger is still down.
+    void releasePointer()
+    {
+        access_.setPointerHeld(false);
+        finger_.reset();
+    }
     // Hands what is pending to Qt's repaint now, without waiting for the frame.
     void flushFrame();
 
@@ -68,6 +75,7 @@ private:
     void takeChanges();
     static bool copyRows(QPainter& p, const QImage& base, const QRegion& region, qreal ratio);
     QRect toBoard(const QRect& widget) const;
+    void touchEvent(QTouchEvent* event);
 
     lesson::Lesson& lesson_;
     ImagePicture& picture_;
@@ -90,6 +98,8 @@ private:
     QTimer frameTimer_;     // to the next frame, while something is pending
     QElapsedTimer lastFlush_;
     BoardAccess access_;
+    // The finger the board follows, as the page does: the first to press, until it is lifted.
+    std::optional<int> finger_;
 };
 
 } // namespace window

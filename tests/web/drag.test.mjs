@@ -76,6 +76,54 @@ test('a touch drag moves DE as the mouse does, and a second finger meanwhile is 
   assert.deepEqual(page.errors, []);
 });
 
+// The board follows one finger at a time, the first to press, until it is lifted; one that comes
+// down after that takes it, and the mouse passing meanwhile changes nothing, as on the desktop.
+const fingerOrders = [
+  // what, steps (down, move or up of a finger, or a bare mouse move, at lesson pixels or on a
+  // control), DE's travel
+  ['a palm down first, then lifted: a new finger drags',
+   [['down', 0, 100, 150], ['down', 1, 467, 442], ['move', 1, 467, 462], ['up', 0], ['move', 1, 467, 482],
+    ['down', 2, 500, 442], ['move', 2, 500, 472], ['up', 2], ['up', 1]], 30],
+  ['a finger on a control, then one on the board: the board follows it, the control is not pressed',
+   [['down', 0, '#wholeLengthsBox'], ['down', 1, 467, 442], ['move', 1, 467, 462], ['up', 0], ['move', 1, 467, 482],
+    ['up', 1]], 40],
+  ['the mouse passing over the board changes nothing',
+   [['down', 0, 467, 442], ['move', 0, 467, 462], ['mouse', -1, 300, 300], ['mouse', -1, 310, 320],
+    ['move', 0, 467, 482], ['up', 0]], 40],
+];
+for (const [what, steps, travel] of fingerOrders) {
+  test(`several fingers: ${what}`, async () => {
+    const page = await open(browser, server.url, { touch: true });
+    await showDE(page, { lengths: false });
+    const cdp = await page.context().newCDPSession(page);
+    const letterD = async () => (await labels(page)).find((l) => l.text === 'Ｄ').top;
+    const start = await letterD();
+    const down = new Map(); // finger: client point
+    const send = (type, points) =>
+      cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([id, [x, y]]) => ({ x, y, id })) });
+    for (const [kind, finger, x, y] of steps) {
+      const at = kind === 'up' ? null : typeof x === 'string'
+        ? await page.$eval(x, (e) => { const r = e.closest('label').getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })
+        : await onBoard(page, x, y);
+      if (kind === 'mouse') await page.mouse.move(...at);
+      if (kind === 'down' || kind === 'move') {
+        down.set(finger, at);
+        await send(kind === 'down' ? 'touchStart' : 'touchMove', [...down]);
+      }
+      if (kind === 'up') {
+        // A touchEnd names the fingers it lifts; none, all of them.
+        const lifted = [finger, down.get(finger)];
+        down.delete(finger);
+        await send('touchEnd', down.size ? [lifted] : []);
+      }
+    }
+    await settle(page);
+    assert.equal(await letterD() - start, travel);
+    assert.equal(await page.isChecked('#wholeLengthsBox'), false);
+    assert.deepEqual(page.errors, []);
+  });
+}
+
 // The browser sends no mouse press for a finger that drags, so it gives the board no focus; the
 // keys would still work the control used before, where a click or the desktop's touch moves the
 // focus to the board, with no ring.

@@ -3,8 +3,12 @@
 
 #include "window_fixture.h"
 
+#include <QAbstractButton>
 #include <QPointingDevice>
 #include <QRegularExpression>
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -259,6 +263,158 @@ private slots:
         QCOMPARE(screen.lesson().state.drag, lesson::Drag::None);
         const QImage image = screen.grab();
         PROBE(image, screen.onSegment(image, lineOf(de).p1(), lineOf(de).p2(), 0.3), fixture::kRed);
+    }
+
+    // A finger does on the board what the mouse does: the same figure, the same memo pixels.
+    void fingerAsTheMouse_data()
+    {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QList<QPoint>>("path");
+        QTest::addRow("DBF's copy onto ADE") << QStringList{"segmentButton", "constructFButton"}
+                                           << QList<QPoint>{{200, 500}, {260, 420}, {380, 300}, {500, 200}};
+        QTest::addRow("a memo stroke") << QStringList{"memoButton"}
+                                       << QList<QPoint>{{100, 300}, {160, 340}, {260, 330}, {320, 250}};
+        QTest::addRow("DE far above A") << QStringList{"segmentButton", "constructGButton"}
+                                        << QList<QPoint>{{467, 450}, {467, 300}, {467, 20}};
+    }
+    void fingerAsTheMouse()
+    {
+        QFETCH(QStringList, buttons);
+        QFETCH(QList<QPoint>, path);
+        fixture::Screen mouse, finger;
+        for (fixture::Screen* screen : {&mouse, &finger})
+            for (const QString& b : buttons)
+                screen->click(b.toStdString());
+        mouse.press(path.first());
+        for (QPoint p : path)
+            mouse.move(p);
+        mouse.release(path.last());
+        QWidget* canvas = finger.boardWidget();
+        QTest::touchEvent(&finger.form, touchScreen).press(0, finger.toWidget(path.first()), canvas);
+        for (QPoint p : path)
+            QTest::touchEvent(&finger.form, touchScreen).move(0, finger.toWidget(p), canvas);
+        QTest::touchEvent(&finger.form, touchScreen).release(0, finger.toWidget(path.last()), canvas);
+        QVERIFY(finger.board() == mouse.board());
+        QVERIFY(finger.lesson().state.drag == lesson::Drag::None && !finger.lesson().state.penDown);
+        // The board alone: the mouse left the button it clicked, which the finger's screen shows hovered.
+        QCOMPARE(canvas->grab().toImage(), mouse.boardWidget()->grab().toImage());
+    }
+
+    // A finger's press gives the board the focus as a click does, and the keyboard's ring goes.
+    void touchTakesTheFocus()
+    {
+        fixture::Screen screen;
+        screen.click("segmentButton");
+        QTest::keyClick(screen.control("segmentButton"), Qt::Key_Tab);
+        const QWidget* ring = screen.form.findChild<QWidget*>("focusRing");
+        QVERIFY(ring && ring->isVisible());
+        QWidget* canvas = screen.boardWidget();
+        QTest::touchEvent(&screen.form, touchScreen).press(0, screen.toWidget({400, 442}), canvas);
+        QTest::touchEvent(&screen.form, touchScreen).move(0, screen.toWidget({400, 462}), canvas);
+        QTest::touchEvent(&screen.form, touchScreen).release(0, screen.toWidget({400, 462}), canvas);
+        QVERIFY(canvas->hasFocus());
+        QVERIFY(!ring->isVisible());
+    }
+
+    // Several fingers on the board: it follows one at a time, the first to press, until it is
+    // lifted or cancelled; a finger that comes down after that takes it, as on the page.
+    void severalFingers()
+    {
+        enum Kind { Down, Move, Up, Cancel, BareMouse, SpaceOnBox, DownOnBox, UpOnBox };
+        struct Step {
+            Kind kind;
+            int finger;
+            QPoint at;
+        };
+        struct Case {
+            const char* name;
+            std::vector<Step> steps;
+            double dy; // DE's travel at the end
+            bool lengthsShown = false;
+        };
+        const QPoint palm{100, 150};
+        const std::vector<Case> cases = {
+            {"a second finger meanwhile is ignored",
+             {{Down, 0, {467, 442}}, {Move, 0, {467, 462}}, {Down, 1, {300, 100}}, {Move, 1, {300, 200}},
+              {Move, 0, {467, 482}}, {Up, 1, {300, 200}}, {Up, 0, {467, 482}}},
+             40},
+            {"the first lifted, the second does not take over",
+             {{Down, 0, {467, 442}}, {Move, 0, {467, 462}}, {Down, 1, {500, 462}}, {Up, 0, {467, 462}},
+              {Move, 1, {500, 500}}, {Up, 1, {500, 500}}},
+             20},
+            {"a palm down first, then lifted: a new finger drags",
+             {{Down, 0, palm}, {Down, 1, {467, 442}}, {Move, 1, {467, 462}}, {Up, 0, palm},
+              {Move, 1, {467, 482}}, {Down, 2, {500, 442}}, {Move, 2, {500, 472}}, {Up, 2, {500, 472}},
+              {Up, 1, {467, 482}}},
+             30},
+            {"the mouse passing over the board changes nothing",
+             {{Down, 0, {467, 442}}, {Move, 0, {467, 462}}, {BareMouse, -1, {300, 300}}, {Move, 0, {467, 482}},
+              {Up, 0, {467, 482}}},
+             40},
+            {"cancelled, as a release",
+             {{Down, 0, {467, 442}}, {Move, 0, {467, 462}}, {Cancel, -1, {}}, {Down, 1, {500, 462}},
+              {Move, 1, {500, 472}}, {Up, 1, {500, 472}}},
+             30},
+            {"a finger on a control, then one on the board: the board follows it, the control is not pressed",
+             {{DownOnBox, 0, {}}, {Down, 1, {467, 442}}, {Move, 1, {467, 462}}, {UpOnBox, 0, {}},
+              {Move, 1, {467, 482}}, {Up, 1, {467, 482}}},
+             40},
+            {"a control used from the keys ends the drag; a new finger drags",
+             {{Down, 0, {467, 442}}, {Move, 0, {467, 462}}, {SpaceOnBox, -1, {}}, {Move, 0, {467, 500}},
+              {Down, 1, {500, 462}}, {Move, 1, {500, 472}}, {Up, 1, {500, 472}}, {Up, 0, {467, 500}}},
+             30, true},
+        };
+        for (const Case& c : cases) {
+            fixture::Screen screen;
+            screen.click("segmentButton");
+            QWidget* canvas = screen.boardWidget();
+            QWidget* box = screen.control("wholeLengthsBox");
+            std::map<int, QPoint> down; // fingers down, at the pixels of the widget each is on
+            const auto touch = [&](Kind kind, int finger, QPoint at, QWidget* on) {
+                auto sequence = QTest::touchEvent(&screen.form, touchScreen);
+                const QPoint p = on == canvas ? screen.toWidget(at) : on->rect().center();
+                for (const auto& [other, where] : down)
+                    if (other != finger)
+                        sequence.stationary(other);
+                if (kind == Down)
+                    sequence.press(finger, p, on);
+                else if (kind == Move)
+                    sequence.move(finger, p, on);
+                else
+                    sequence.release(finger, p, on);
+                if (kind == Up)
+                    down.erase(finger);
+                else
+                    down[finger] = p;
+            };
+            for (const Step& step : c.steps) {
+                switch (step.kind) {
+                case Down:
+                case Move:
+                case Up: touch(step.kind, step.finger, step.at, canvas); break;
+                case DownOnBox: touch(Down, step.finger, {}, box); break;
+                case UpOnBox: touch(Up, step.finger, {}, box); break;
+                case Cancel: {
+                    QTouchEvent cancel(QEvent::TouchCancel, touchScreen);
+                    QCoreApplication::sendEvent(canvas, &cancel);
+                    break;
+                }
+                case BareMouse: QTest::mouseMove(canvas, screen.toWidget(step.at)); break;
+                case SpaceOnBox:
+                    box->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(box, Qt::Key_Space);
+                    break;
+                }
+            }
+            const auto& de = screen.board().de;
+            QVERIFY2(sameLine(de, deMovedBy(c.dy)), (c.name + QByteArray(": DE ") + describe(de)).constData());
+            QVERIFY2(screen.lesson().state.drag == lesson::Drag::None, c.name);
+            QVERIFY2(static_cast<QAbstractButton*>(box)->isChecked() == c.lengthsShown, c.name);
+            // The mouse works as ever afterwards.
+            const int y = int(std::lround(de.y1));
+            screen.drag({400, y}, {400, y + 10});
+            QVERIFY2(sameLine(de, deMovedBy(c.dy + 10)), (c.name + QByteArray(", then the mouse: DE ") + describe(de)).constData());
+        }
     }
 };
 
