@@ -532,10 +532,10 @@ void WebLesson::onPointerMove(val event)
     // press would have taken it over).
     if (!gate_.move(p.id) || access_->holding())
         return;
-    // A release the page never got (the window was hidden while the button came up) is taken
-    // at the first move of the mouse with no button down, so that nothing follows the bare
-    // pointer, as on the desktop.
-    if (gate_.holding() && p.buttons == 0 && event["pointerType"].as<std::string>() == "mouse") {
+    // A release the page never got (the window was hidden while the button came up, or the pen
+    // lifted) is taken at the first move of the mouse or the pen with nothing pressed, so that
+    // nothing follows the bare pointer, as on the desktop. A finger has no such moves.
+    if (gate_.holding() && p.buttons == 0 && event["pointerType"].as<std::string>() != "touch") {
         endBoardDrag();
         sync();
         requestPaint();

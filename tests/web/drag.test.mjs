@@ -222,6 +222,32 @@ test('a pen\'s eraser end writes the memo as its tip does, as Qt gives it to the
   assert.deepEqual(page.errors, []);
 });
 
+// A pen's release the page never got: its hover, which the desktop takes for the release, must
+// not drag DE on nor go on writing.
+const lostPenReleases = [
+  // what, buttons pressed first, the pen from and on to (lesson pixels), where it must stay green
+  ['DE', ['#segmentButton'], [467, 442], [467, 462], [[350, 502], [350, 542]]],
+  ['a memo stroke', ['#memoButton'], [100, 300], [200, 300], [[250, 300], [300, 300]]],
+];
+for (const [what, buttons, from, to, untouched] of lostPenReleases) {
+  test(`a pen whose release was lost lets go of ${what} at its first hover`, async () => {
+    const page = await open(browser, server.url);
+    for (const b of buttons) await page.click(b);
+    const pen = async (type, buttons, [x, y]) => page.evaluate(([type, buttons, [x, y]]) => {
+      document.getElementById('board').dispatchEvent(new PointerEvent(type, {
+        pointerId: 1, pointerType: 'pen', isPrimary: true, button: type === 'pointerdown' ? 0 : -1, buttons,
+        pressure: buttons ? 0.5 : 0, clientX: x, clientY: y, bubbles: true, cancelable: true }));
+    }, [type, buttons, await onBoard(page, x, y)]);
+    await pen('pointerdown', 1, from);
+    await pen('pointermove', 1, to);
+    for (const at of untouched) await pen('pointermove', 0, at);
+    await settle(page);
+    for (const [x, y] of untouched) assert.ok(green(await pixel(page, x, y)), `(${x}, ${y}) after the lifted pen`);
+    assert.ok(red(await pixel(page, ...(what === 'DE' ? [350, 462] : [150, 300]))), 'where the pen was down');
+    assert.deepEqual(page.errors, []);
+  });
+}
+
 test('a control used from the keyboard during a drag first ends the drag', async () => {
   const { page, x, y } = await dragDEPartWay();
   await page.focus('#wholeLengthsBox');
