@@ -155,7 +155,12 @@ std::optional<std::pair<float, float>> Lesson::copyLiftPoint(Drag copy) const
     const float left = dbf ? p.middle : p.g, right = dbf ? p.f : p.middle;
     if (!(dbf ? state.fShown : copy == Drag::DbgCopy && state.gShown) || !(p.top < p.bottom) || !(left < right))
         return std::nullopt;
-    return std::pair{float((double(left) + right) / 2), float((double(p.top) + p.bottom) / 2)};
+    // The middle of a stretch one float wide rounds to its open end, where no press lifts.
+    auto middle = [](float low, float high) {
+        const float m = float((double(low) + high) / 2);
+        return m < high ? m : low;
+    };
+    return std::pair{middle(left, right), middle(p.top, p.bottom)};
 }
 
 void Lesson::liftCopy(TriangleCopy& copy, std::array<DbfDbgSide, 3> sources, Control& eraseButton, Drag drag)

@@ -300,24 +300,42 @@ INSTANTIATE_TEST_SUITE_P(Copies, NoCopyToLift,
                                                       l.onConstructF();
                                                   }}));
 
-// Just inside the band and just outside it, for DE 60 and 61 pixels above BC.
-TEST(BoardKeys, TheLiftPointIsInsideTheBandWhileThereIsOne)
+struct NarrowBand {
+    const char* name;
+    float height; // of DE
+    float liftY;
+};
+
+// DE 61 pixels above BC, and one float short of 60, where the band from float(h + 30) up to
+// 550 holds that one float: its middle rounds to 550, where no press lifts.
+const NarrowBand kNarrowBands[] = {
+    {"SixtyOnePixelsAboveBC", 519, 549.5f},
+    {"OneFloatShortOfSixty", std::nextafter(520.0f, 0.0f), std::nextafter(550.0f, 0.0f)},
+};
+
+class LiftPoint : public ::testing::TestWithParam<NarrowBand> {};
+
+// Just inside the band and just outside it.
+TEST_P(LiftPoint, IsInsideTheBandWhileThereIsOne)
 {
     StartedLesson s;
     Lesson& l = s.lesson;
     l.onSegment();
-    setDEHeight(l, 519);
+    setDEHeight(l, GetParam().height);
     l.onConstructF();
     l.onConstructG();
     for (Drag copy : {Drag::DbfCopy, Drag::DbgCopy}) {
         const auto at = l.copyLiftPoint(copy);
         ASSERT_TRUE(at);
-        EXPECT_FLOAT_EQ(at->second, 549.5f);
+        EXPECT_EQ(at->second, GetParam().liftY);
         BoardKeys keys(l);
         keys.press(Key::C, copy == Drag::DbgCopy, true);
         EXPECT_EQ(l.state.drag, copy);
         keys.drop();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Heights, LiftPoint, ::testing::ValuesIn(kNarrowBands),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
