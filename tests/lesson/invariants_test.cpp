@@ -93,6 +93,18 @@ const HalfTenth kHalves[] = {
     {39, 80, 89, 1},  {65, 72, 97, 1},  {3, 4, 5, 17},   {5, 12, 13, 9},  {20, 21, 29, 5},
 };
 
+// DE shown with the parts' lengths, and the whole ones too if asked, as the boxes' clicks do.
+void showLengths(Lesson& l, bool whole)
+{
+    l.onSegment();
+    if (whole) {
+        l.controls.wholeLengthsBox.checked = true;
+        l.onWholeLengths();
+    }
+    l.controls.partLengthsBox.checked = true;
+    l.onPartLengths();
+}
+
 class HalfTenths : public ::testing::TestWithParam<HalfTenth> {};
 
 TEST_P(HalfTenths, RoundUpAndJustShortRoundDown)
@@ -132,11 +144,7 @@ TEST(Invariants, LengthsFollowingADragAreTheExactLengthsRounded)
     std::uniform_real_distribution<double> unit(0, 1);
     StartedLesson s;
     Lesson& l = s.lesson;
-    l.onSegment();
-    l.controls.wholeLengthsBox.checked = true;
-    l.onWholeLengths();
-    l.controls.partLengthsBox.checked = true;
-    l.onPartLengths();
+    showLengths(l, true);
     const long n = steps(20'000);
     for (long i = 0; i < n; ++i) {
         if (i % 500 == 0) {
@@ -397,9 +405,7 @@ TEST(Invariants, PageKeysMoveAEByOneTenthFromAnyHeight)
     std::uniform_real_distribution<double> unit(0, 1);
     StartedLesson s;
     Lesson& l = s.lesson;
-    l.onSegment();
-    l.controls.partLengthsBox.checked = true;
-    l.onPartLengths();
+    showLengths(l, false);
     scene::BoardKeys keys(l);
     const long n = steps(20'000);
     for (long i = 0; i < n; ++i) {
