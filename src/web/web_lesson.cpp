@@ -130,6 +130,9 @@ WebLesson::WebLesson(val stage)
 
 void WebLesson::build()
 {
+    separators_ = createElement("div");
+    separators_.set("className", std::string("separators"));
+    stage_.call<void>("appendChild", separators_);
     for (const ControlLayout& c : lesson::layout::controls()) {
         Bound b{&c, val::undefined(), val::undefined(), lesson_.controls.find(c.name, c.index), std::nullopt};
         const std::string id = text(c.name) + (c.index >= 0 ? std::to_string(c.index) : std::string());
@@ -189,7 +192,7 @@ void WebLesson::build()
         // The captions that repeat on screen are told apart in the names.
         if (const std::string name = scene::spokenName(c); !b.input.isUndefined() && name != c.caption)
             b.input.call<void>("setAttribute", std::string("aria-label"), name);
-        stage_.call<void>("appendChild", b.element);
+        (c.kind == Kind::Separator ? separators_ : stage_).call<void>("appendChild", b.element);
         controls_.push_back(b);
         if (b.state || c.name == "quitButton")
             wire(controls_.back());
@@ -270,17 +273,18 @@ void WebLesson::layOut()
     setStyle(stage_, "height", px(lesson::layout::clientHeight * s));
     setStyle(stage_, "fontSize", px(lesson::FontSpec{}.pixelSize() * s));
     stage_["style"].call<void>("setProperty", std::string("--content-scale"), std::to_string(s));
+    setStyle(separators_, "transform", "scale(" + std::to_string(1 / ratio) + ")");
 
     for (Bound& b : controls_) {
         const ControlLayout& c = *b.layout;
         const auto& p = c.place;
-        if (c.kind == Kind::Separator) {
+        if (c.kind == Kind::Separator) { // in device pixels, as their layer is
             const scene::DottedRow row = scene::dottedRow(p.x, p.y, p.width, s, ratio);
-            setStyle(b.element, "left", px(double(row.left) / ratio));
-            setStyle(b.element, "top", px(double(row.top) / ratio));
-            setStyle(b.element, "width", px(double(row.end - row.left) / ratio));
-            setStyle(b.element, "height", px(double(row.dot) / ratio));
-            b.element["style"].call<void>("setProperty", std::string("--dot"), px(double(row.dot) / ratio));
+            setStyle(b.element, "left", px(double(row.left)));
+            setStyle(b.element, "top", px(double(row.top)));
+            setStyle(b.element, "width", px(double(row.end - row.left)));
+            setStyle(b.element, "height", px(double(row.dot)));
+            b.element["style"].call<void>("setProperty", std::string("--dot"), px(double(row.dot)));
             continue;
         }
         setStyle(b.element, "left", px(p.x * s));

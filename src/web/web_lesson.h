@@ -76,6 +76,7 @@ private:
     val overlay_ = val::undefined();  // over it: still shapes that lie above moving ones
     std::vector<Bound> controls_;
     val fullScreen_ = val::undefined();
+    val separators_ = val::undefined(); // the dotted lines, in a layer of device pixels
     lesson::Controls synced_;
     bool everSynced_ = false;
     bool ended_ = false; // after 終了 the page takes no input, as the desktop window is gone

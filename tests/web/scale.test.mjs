@@ -65,7 +65,7 @@ for (const [width, height, ratio] of cases) {
 
 // The dotted separators: square dots of whole device pixels, all alike, with two dots' gap
 // between them, as on the desktop; none longer than another, none soft.
-for (const [width, height, ratio] of [[1920, 1080, 1], [1366, 768, 1], [1036, 700, 2], [1920, 1080, 2]]) {
+for (const [width, height, ratio] of [[1920, 1080, 1], [1366, 768, 1], [1036, 700, 2], [1920, 1080, 2], [1366, 768, 2]]) {
   test(`the separators are even dots of whole device pixels in a ${width}×${height} window at ratio ${ratio}`, async () => {
     const page = await open(browser, server.url, { width, height, scale: ratio });
     const png = (await page.screenshot()).toString('base64');
@@ -91,7 +91,7 @@ for (const [width, height, ratio] of [[1920, 1080, 1], [1366, 768, 1], [1036, 70
         assert.ok(near(p, colours.window, 24), `separator ${n}: a soft pixel ${p}`);
         return '.';
       }).join('')).filter((row) => row.includes('#'));
-      assert.equal(patterns.length, dot, `separator ${n}: rows with dots ${patterns.join("\n")}`);
+      assert.equal(patterns.length, dot, `separator ${n}: rows with dots`);
       assert.ok(patterns.every((row) => row === patterns[0]), `separator ${n}: rows differ`);
       const row = patterns[0];
       const dots = row.split('.').filter(Boolean), gaps = row.slice(row.indexOf('#'), row.lastIndexOf('#')).split('#').filter(Boolean);
