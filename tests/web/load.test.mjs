@@ -150,7 +150,8 @@ test('a slow start says the lesson is loading, and the line goes once the lesson
     });
     await page.goto(server.url);
     if (delay) {
-      await page.waitForFunction(() => document.getElementById('notice')?.hidden === false, null, { timeout: 10000 });
+      // Seen by the observer, as the line may stand only briefly on a loaded machine.
+      await page.waitForFunction(() => window.saidLoading, null, { timeout: 10000, polling: 100 });
       assert.equal(await page.textContent('#notice'), loading);
     }
     await page.waitForFunction(() => Number(document.getElementById('stage').dataset.frames) > 0);
