@@ -108,8 +108,11 @@ WebLesson::WebLesson(val stage)
         });
     events.listen(canvas_, "pointerdown", [this](val e) { onPointerDown(std::move(e)); });
     events.listen(canvas_, "pointermove", [this](val e) { onPointerMove(std::move(e)); });
-    for (const char* end : {"pointerup", "pointercancel", "lostpointercapture"})
+    for (const char* end : {"pointerup", "pointercancel"})
         events.listen(canvas_, end, [this](val e) { onPointerEnd(std::move(e)); });
+    events.listen(canvas_, "lostpointercapture", [this](val e) { onCaptureLost(std::move(e)); });
+    for (const char* type : {"pointermove", "pointerup"})
+        events.listen(window_, type, [this](val e) { onPointerElsewhere(std::move(e)); });
     for (const char* key : {"keydown", "keyup"})
         events.listen(window_, key, [this](val e) { onKey(std::move(e)); }, false);
     for (val* left : {&canvas_, &window_})
@@ -558,10 +561,13 @@ void WebLesson::onPointerMove(val event)
             lesson_.pointerMoved(x, y);
     }
     if (buttonChanged) {
-        if (p.buttons & bit)
+        if (p.buttons & bit) {
+            // Chromium may have let the capture go at an earlier release of one of the buttons.
+            canvas_.call<void>("setPointerCapture", p.id);
             lesson_.pointerPressed(lessonButton(p.button), p.x, p.y);
-        else
+        } else {
             lesson_.pointerReleased();
+        }
         heldButtons_ = p.buttons;
     }
     sync();
@@ -578,6 +584,31 @@ void WebLesson::onPointerEnd(val event)
     lesson_.pointerReleased();
     sync();
     requestPaint();
+}
+
+// Chromium lets the capture go when one of two held mouse buttons comes up. The board keeps a
+// pointer while a button pressed on it is still held, as the desktop's does, so that the next
+// press of the other button is still a press on the board.
+void WebLesson::onCaptureLost(val event)
+{
+    const PointerEvent p = readPointer(event);
+    if (!ended_ && p.buttons != 0 && gate_.holding() && gate_.move(p.id)) {
+        canvas_.call<void>("setPointerCapture", p.id);
+        return;
+    }
+    onPointerEnd(std::move(event));
+}
+
+// Where Chromium keeps the capture from the board, the held pointer's events go to whatever
+// lies under it; they are the board's still.
+void WebLesson::onPointerElsewhere(val event)
+{
+    if (!gate_.holding() || event["target"].strictlyEquals(canvas_))
+        return;
+    if (event["type"].as<std::string>() == "pointerup")
+        onPointerEnd(std::move(event));
+    else
+        onPointerMove(std::move(event));
 }
 
 // A pointer that holds the board keeps it to itself.

@@ -60,6 +60,8 @@ private:
     void onPointerDown(val event);
     void onPointerMove(val event);
     void onPointerEnd(val event);
+    void onCaptureLost(val event);
+    void onPointerElsewhere(val event);
     void onKey(val event);
     void onPenKey(const val& pen, val event);
     void dropKeys();

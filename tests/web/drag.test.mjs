@@ -203,6 +203,57 @@ test('a second button pressed while one is held is a press, not a move as well',
   assert.deepEqual(page.errors, []);
 });
 
+// Chromium lets the board's capture go when one of two held buttons comes up; the button still
+// held keeps the board the pointer's, as on the desktop, so the next press still counts on the
+// board, wherever it is, and what it holds follows the pointer off the board.
+const chords = [
+  ['the middle button held, then a left click', [['down', 'middle'], ['down', 'left'], ['up', 'left']]],
+  ['the left button held, then the middle one and two left releases', [['down', 'left'], ['down', 'middle'], ['up', 'left'],
+                                                                     ['down', 'left'], ['up', 'left']]],
+];
+
+async function holdAfterChord(page, chord) {
+  await showDE(page, { lengths: false });
+  const [x, y] = await onBoard(page, 300, 250);
+  await page.mouse.move(x, y);
+  for (const [how, button] of chord) await page.mouse[how]({ button });
+  await page.mouse.move(x + 10, y + 10);
+}
+
+for (const [name, chord] of chords)
+  test(`with ${name} on the board, a left press still grabs DE and drags it off the board`, async () => {
+    const page = await open(browser, server.url);
+    await holdAfterChord(page, chord);
+    const [dx, dy] = await onBoard(page, 390, 442);
+    await page.mouse.move(dx, dy, { steps: 4 });
+    await page.mouse.down({ button: 'left' });
+    await settle(page);
+    assert.ok(near(await pixel(page, 350, 442), colours.magenta), 'DE held');
+    // Up 100 pixels over the controls right of the board.
+    const [cx] = await onBoard(page, 880, 0);
+    await page.mouse.move(cx, dy - 100, { steps: 4 });
+    await page.mouse.up({ button: 'left' });
+    await page.mouse.up({ button: 'middle' });
+    await settle(page);
+    assert.ok(red(await pixel(page, 420, 342)), 'DE moved up to 342');
+    assert.ok(green(await pixel(page, 420, 442)));
+    assert.deepEqual(page.errors, []);
+  });
+
+test(`with ${chords[1][0]} on the board, a left click on ＤＥ is the board's`, async () => {
+  const page = await open(browser, server.url);
+  await holdAfterChord(page, chords[1][1]);
+  const box = await page.locator('#segmentButton').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 4 });
+  await page.mouse.down({ button: 'left' });
+  await page.mouse.up({ button: 'left' });
+  await page.mouse.up({ button: 'middle' });
+  await settle(page);
+  assert.ok(red(await pixel(page, 420, 442)), 'DE still shown');
+  assert.ok(await page.evaluate(() => !document.getElementById('hint1Button').disabled));
+  assert.deepEqual(page.errors, []);
+});
+
 // No engine here drives a pen's eraser end, so its events are sent as a pen sends them.
 test('a pen\'s eraser end writes the memo as its tip does, as Qt gives it to the desktop', async () => {
   const page = await open(browser, server.url);
