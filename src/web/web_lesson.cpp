@@ -117,6 +117,29 @@ WebLesson::WebLesson(val stage)
         events.listen(window_, key, [this](val e) { onKey(std::move(e)); }, false);
     for (val* left : {&canvas_, &window_})
         events.listen(*left, "blur", [this](val) { dropKeys(); });
+    // The ring shows once the keyboard is used and goes at a press of any pointer, as in the
+    // desktop window. The browser's own kept it after a touch on the focused board or a click
+    // beside the controls, and gave none to keys pressed once a finger had focused the board.
+    events.listen(window_, "keydown", [this](val e) {
+        const std::string key = e["key"].isString() ? e["key"].as<std::string>() : std::string();
+        if (!withCtrlAltOrMeta(e) && key != "Shift" && key != "Control" && key != "Alt" && key != "Meta" &&
+            key != "AltGraph")
+            useKeyboard(true);
+    });
+    // Tab from the browser's own bar into the page sends the page no key.
+    events.listen(window_, "focusin", [this](val e) {
+        const val target = e["target"];
+        if (!target["matches"].isUndefined() && target.call<bool>("matches", std::string(":focus-visible")))
+            useKeyboard(true);
+    });
+    // A finger that joins one already down is a new press where it lands on another control or
+    // takes the board (onPointerDown), as Qt begins a touch per widget; a second mouse button
+    // held with the first comes as a move, but as a mouse press too.
+    events.listen(window_, "pointerdown", [this](val e) {
+        if (e["isPrimary"].isTrue() || !e["target"].strictlyEquals(canvas_))
+            useKeyboard(false);
+    });
+    events.listen(window_, "mousedown", [this](val) { useKeyboard(false); });
     // A press on the margin or on a caption leaves the focus where it is, as in the desktop
     // window, and so what a key holds on the board.
     events.listen(window_, "mousedown", [](val e) {
@@ -513,6 +536,7 @@ void WebLesson::onPointerDown(val event)
     const PointerEvent p = readPointer(event);
     if (!gate_.press(p.id))
         return; // another finger while one drags
+    useKeyboard(false);
     heldButtons_ = buttonBit(p.button);
     access_->drop(); // the pointer takes over from a held key
     // A finger or a stylus that drags gets no mouse press from the browser, and so not the
@@ -648,6 +672,11 @@ void WebLesson::onPenKey(const val& pen, val event)
     val next = pens[std::size_t((at + step + n) % n)];
     next.call<void>("focus");
     next.call<void>("click"); // checks it, and its change chooses the pen
+}
+
+void WebLesson::useKeyboard(bool on)
+{
+    stage_["classList"].call<void>("toggle", std::string("keys"), on);
 }
 
 void WebLesson::dropKeys()

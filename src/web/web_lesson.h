@@ -65,6 +65,7 @@ private:
     void onKey(val event);
     void onPenKey(const val& pen, val event);
     void dropKeys();
+    void useKeyboard(bool on);
 
     val stage_;
     val window_ = val::global("window");

@@ -179,6 +179,72 @@ for (const [scale, width] of [[1, 3], [2, 6]]) {
   });
 }
 
+// Whether the ring shows, and round what: the focused control, or its caption's box.
+const ringShown = (page) => page.evaluate(() => {
+  const focused = document.activeElement;
+  const ringed = focused.type === 'checkbox' || focused.type === 'radio' ? focused.closest('label') : focused;
+  const s = getComputedStyle(ringed);
+  return [focused.id, s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) > 0];
+});
+
+// The ring comes with the keyboard and goes with any pointer, as in the desktop window, however
+// the focus got where it is: the browser's own kept it after a touch or a click that did not
+// move the focus, and gave none to keys once a finger or a pen had focused the board.
+const ringTurns = [
+  // what, steps, the focus and the ring after them
+  ["a finger's drag, then ↓", [['click', 'segmentButton'], ['finger', [467, 442], [467, 472]], ['key', 'ArrowDown']], 'board', true],
+  ["a pen's drag, then ↓", [['click', 'segmentButton'], ['pen', [467, 442], [467, 472]], ['key', 'ArrowDown']], 'board', true],
+  ['Shift+Tab to the board, then a finger on it', [['click', 'segmentButton'], ['key', 'Shift+Tab'], ['finger', [100, 300], [100, 300]]], 'board', false],
+  ['Shift+Tab to the board, then a pen on it', [['click', 'segmentButton'], ['key', 'Shift+Tab'], ['pen', [100, 300], [100, 300]]], 'board', false],
+  ['Tab, then a click on the margin', [['key', 'Tab'], ['at', [1030, 300]]], 'resetButton', false],
+  ['Tab, then a click on a control out of use', [['key', 'Tab'], ['at', [900, 150]]], 'resetButton', false],
+  ['a box clicked, then Space', [['click', 'segmentButton'], ['click', 'wholeLengthsBox'], ['key', 'Space']], 'wholeLengthsBox', true],
+  ['Shift+Tab to the board, then a click on it', [['click', 'segmentButton'], ['key', 'Shift+Tab'], ['at', 'board']], 'board', false],
+  ['a key while a finger drags, then a second finger', [['click', 'segmentButton'], ['finger down', [467, 442]], ['key', 'ArrowDown'],
+    ['second finger', [467, 442], [200, 300]]], 'board', true],
+  ['a finger beside the board, a key, then a finger that takes the board', [['click', 'segmentButton'], ['finger down', 'margin'],
+    ['key', 'ArrowDown'], ['second finger', 'margin', [200, 300]]], 'board', false],
+  ['a key while the mouse drags, then a second button', [['click', 'segmentButton'], ['mouse down', [467, 442]], ['key', 'ArrowDown'],
+    ['right button']], 'board', false],
+];
+const margin = [1030, 300]; // right of the buttons, where nothing takes a press
+for (const [what, steps, focus, ring] of ringTurns) {
+  test(`the ring: ${what}`, async () => {
+    const page = await open(browser, server.url, { touch: true });
+    const cdp = await page.context().newCDPSession(page);
+    for (const [kind, a, b] of steps) {
+      if (kind === 'click') await page.click(`#${a}`);
+      else if (kind === 'key') await page.keyboard.press(a);
+      else if (kind === 'at') await page.mouse.click(...(a === 'board' ? await onBoard(page, 100, 300) : a));
+      else if (kind === 'mouse down') { await page.mouse.move(...await onBoard(page, ...a)); await page.mouse.down(); }
+      else if (kind === 'right button') { await page.mouse.down({ button: 'right' }); await page.mouse.up({ button: 'right' }); }
+      else if (kind === 'finger down') {
+        const [x, y] = a === 'margin' ? margin : await onBoard(page, ...a);
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
+      } else if (kind === 'second finger') {
+        const [[x0, y0], [x1, y1]] = [a === 'margin' ? margin : await onBoard(page, ...a), await onBoard(page, ...b)];
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: x0, y: y0, id: 0 }, { x: x1, y: y1, id: 1 }] });
+      }
+      else if (kind === 'finger') {
+        const [[x0, y0], [x1, y1]] = [await onBoard(page, ...a), await onBoard(page, ...b)];
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: x0, y: y0, id: 0 }] });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x1, y: y1, id: 0 }] });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      } else {
+        const [[x0, y0], [x1, y1]] = [await onBoard(page, ...a), await onBoard(page, ...b)];
+        const pen = (type, x, y, buttons) => cdp.send('Input.dispatchMouseEvent',
+          { type, x, y, button: type === 'mouseMoved' ? 'none' : 'left', buttons, clickCount: 1, pointerType: 'pen' });
+        await pen('mousePressed', x0, y0, 1);
+        await pen('mouseMoved', x1, y1, 1);
+        await pen('mouseReleased', x1, y1, 0);
+      }
+    }
+    await settle(page);
+    assert.deepEqual(await ringShown(page), [focus, ring]);
+    assert.deepEqual(page.errors, []);
+  });
+}
+
 // Where the ring shows black on the screen, probed along the middle of each of its sides.
 const ringGaps = async (page, id) => page.evaluate(async ([id, png]) => {
   const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
