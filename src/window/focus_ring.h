@@ -15,6 +15,10 @@ class FocusRing final : public QWidget {
 public:
     explicit FocusRing(QWidget* window);
 
+    // While a control going out of use hands the focus on, as Tab would, the ring stays as the
+    // last input left it: a click on a button that goes out of use brings none round the next.
+    void setHandingOn(bool on) { handingOn_ = on; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,6 +31,7 @@ private:
     QPointer<QWidget> around_; // what the ring goes round: the focused control, or the board's frame
     int width_ = 3;
     bool keyboard_ = false;
+    bool handingOn_ = false;
 };
 
 } // namespace window

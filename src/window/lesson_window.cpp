@@ -110,7 +110,7 @@ LessonWindow::LessonWindow(QWidget* parent)
         return most;
     });
     build();
-    new FocusRing(this);
+    ring_ = new FocusRing(this);
     layOut();
     auto* toggle = new QShortcut(QKeySequence(Qt::Key_F11), this);
     connect(toggle, &QShortcut::activated, this, [this] { setFullScreen(!isFullScreen()); });
@@ -273,6 +273,8 @@ void LessonWindow::sync()
             setPressed(*t.button, t.pressed = pressed);
     if (everSynced_ && synced_ == lesson_.controls)
         return;
+    if (ring_)
+        ring_->setHandingOn(true);
     for (const Bound& b : widgets_) {
         if (!b.state)
             continue;
@@ -282,6 +284,8 @@ void LessonWindow::sync()
             button->setChecked(b.state->checked);
     }
     controlKeys_->restop();
+    if (ring_)
+        ring_->setHandingOn(false);
     synced_ = lesson_.controls;
     everSynced_ = true;
 }

@@ -21,6 +21,7 @@ class QShortcut;
 namespace window {
 
 class ControlKeys;
+class FocusRing;
 
 // The lesson's one window, built from the layout; the lesson is the single source of truth,
 // and after every handler the widgets are synced from its controls.
@@ -105,6 +106,7 @@ private:
     QShortcut* leaveFullScreen_ = nullptr;
     QProxyStyle* indicators_ = nullptr; // the check boxes' and radio buttons' style
     ControlKeys* controlKeys_ = nullptr;
+    FocusRing* ring_ = nullptr;
 };
 
 } // namespace window

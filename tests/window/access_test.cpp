@@ -440,6 +440,33 @@ private slots:
         QCOMPARE(ring->geometry().center(), board->parentWidget()->geometry().center());
     }
 
+    // A button that goes out of use as it is pressed hands the focus on to the next control;
+    // the ring comes there only if the keyboard pressed it, as on the page.
+    void ringWhereAButtonHandsTheFocusOn_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::addRow("clicked") << false;
+        QTest::addRow("by Space") << true;
+    }
+    void ringWhereAButtonHandsTheFocusOn()
+    {
+        QFETCH(bool, byKeys);
+        fixture::Screen screen;
+        screen.clickAll({"segmentButton", "constructFButton"});
+        screen.drag({250, 540}, {350, 300}); // lifts DBF's copy
+        QWidget* erase = screen.control("eraseDbfCopyButton");
+        QVERIFY(erase->isEnabled());
+        if (byKeys) {
+            erase->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(erase, Qt::Key_Space);
+        } else {
+            screen.click("eraseDbfCopyButton");
+        }
+        QVERIFY(!erase->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), screen.control("constructGButton"));
+        QCOMPARE(screen.form.findChild<QWidget*>("focusRing")->isVisible(), byKeys);
+    }
+
     // At 1× and 2× the ring is 3 and 6 pixels of black round the focused control and the
     // board's frame, more than 3:1 against the window's green just outside it.
     void focusRingSeenFromAfar_data()
