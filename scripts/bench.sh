@@ -78,3 +78,5 @@ fi
 node bench/web.mjs build-web/site --runs "${BENCH_RUNS:-10}"
 echo
 node bench/web_memo.mjs build-web/site --moves "$memo_moves"
+echo
+node bench/web_slow.mjs build-web/site --long "${BENCH_SLOW_LONG:-30000}"
