@@ -139,7 +139,7 @@ void BoardPainter::restackOver()
     }
 }
 
-void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
+void BoardPainter::paint(WebPicture& picture, bool pictureChanged, const DeviceRect& dirty)
 {
     const std::size_t n = order_.size();
     if (!footprintsKnown_) {
@@ -153,6 +153,7 @@ void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
     // While the memo is written the picture changes at every frame: it is then copied onto the
     // board's canvas, under every shape, rather than into the underlay, shown anew each time.
     bool underStale = !layersValid_ || pictureChanged != pictureBetween_, overStale = !layersValid_;
+    const bool wasBare = layersValid_ && pictureBetween_ && middleBare_;
     pictureBetween_ = pictureChanged;
     if (!layersValid_)
         std::fill(have_.begin(), have_.end(), kMiddle);
@@ -217,11 +218,24 @@ void BoardPainter::paint(WebPicture& picture, bool pictureChanged)
         ++overlayBuilds_;
     }
     layersValid_ = true;
-    // The board canvas lies between the two and holds only what neither does.
-    if (pictureBetween_)
+    // The board canvas lies between the two and holds only what neither does. Where it held
+    // the picture alone and still does, only what the pen changed is copied: the browser then
+    // composites that much of the board afresh, not all of it.
+    bool bare = true;
+    for (std::size_t i = 0; bare && i < n; ++i)
+        bare = !(visible_[i] && have_[i] == kMiddle);
+    middleBare_ = bare;
+    pictureCopied_ = 0;
+    if (pictureBetween_ && bare && wasBare) {
+        if (!dirty.empty())
+            ctx_.copyFrom(picture.context(), dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0);
+        pictureCopied_ = dirty.area();
+    } else if (pictureBetween_) {
         ctx_.copyFrom(picture.context(), 0, 0, ctx_.width(), ctx_.height());
-    else
+        pictureCopied_ = (long long)ctx_.width() * ctx_.height();
+    } else {
         ctx_.clear();
+    }
     drawShapes(ctx_, kMiddle);
     atlas_.endFrame();
 }

@@ -37,7 +37,8 @@ public:
 
     // scale: device pixels per board pixel.
     void resize(int deviceWidth, int deviceHeight, double scale);
-    void paint(WebPicture& picture, bool pictureChanged);
+    // dirty: what of the picture changed since the last frame.
+    void paint(WebPicture& picture, bool pictureChanged, const DeviceRect& dirty);
 
     // The labels of the board as the last frame showed it.
     std::vector<PaintedLabel> paintedLabels();
@@ -48,6 +49,8 @@ public:
     int shapesAbove() const { return shapesAbove_; }
     // How often the sprite atlas was full and began afresh.
     int atlasFills() const { return atlasFills_; }
+    // The device pixels of the picture the last frame copied onto the board's canvas.
+    long long pictureCopied() const { return pictureCopied_; }
 
 private:
     Footprint bounds(const lesson::Line& line) const;
@@ -80,6 +83,8 @@ private:
     bool footprintsKnown_ = false;
     bool layersValid_ = false;
     bool pictureBetween_ = false; // the picture is drawn between the layers, not in the underlay
+    bool middleBare_ = false;     // the board's canvas holds the picture alone, as last drawn
+    long long pictureCopied_ = 0;
     int restackDebt_ = 0; // still shapes drawn between the layers, summed over frames
     int underlayBuilds_ = 0, overlayBuilds_ = 0, shapesAbove_ = 0, atlasFills_ = 0;
     double scale_ = 1;

@@ -5,9 +5,30 @@
 
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <string>
 
 namespace web {
+
+// Device pixels [x0, x1) × [y0, y1) of a canvas; empty when x1 <= x0 or y1 <= y0.
+struct DeviceRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    long long area() const { return empty() ? 0 : (long long)(x1 - x0) * (y1 - y0); }
+    void unite(const DeviceRect& r)
+    {
+        if (r.empty())
+            return;
+        if (empty()) {
+            *this = r;
+            return;
+        }
+        x0 = std::min(x0, r.x0);
+        y0 = std::min(y0, r.y0);
+        x1 = std::max(x1, r.x1);
+        y1 = std::max(y1, r.y1);
+    }
+};
 
 // A canvas's 2D context. Drawing calls are queued, for every context in one queue in their
 // order, and reach the browser at flushDrawing(); what reads or resizes a canvas flushes first.

@@ -477,9 +477,10 @@ void WebLesson::paintFrame()
 {
     paintRequested_ = false;
     const bool pictureChanged = picture_.takeChanged();
+    const DeviceRect dirty = picture_.takeDirty();
     if (!mustPaint_ && !pictureChanged && painted_ == lesson_.board)
         return;
-    painter_->paint(picture_, pictureChanged);
+    painter_->paint(picture_, pictureChanged, dirty);
     flushDrawing();
     painted_ = lesson_.board;
     mustPaint_ = false;
@@ -718,6 +719,7 @@ emscripten::val paintStats()
         out.set("overlayBuilds", theLesson->painter().overlayBuilds());
         out.set("shapesAbove", theLesson->painter().shapesAbove());
         out.set("atlasFills", theLesson->painter().atlasFills());
+        out.set("pictureCopied", double(theLesson->painter().pictureCopied()));
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "scene/line_centre.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace web {
 
@@ -44,6 +45,8 @@ void WebPicture::fill(Canvas2D& ctx)
     ctx.fillStyle(back_);
     ctx.fillRect(0, 0, ctx.width(), ctx.height());
     changed_ = true;
+    if (&ctx == &ctx_)
+        dirty_ = {0, 0, ctx_.width(), ctx_.height()};
 }
 
 void WebPicture::clear(lesson::Colour back)
@@ -78,6 +81,12 @@ void WebPicture::line(float x1, float y1, float x2, float y2, lesson::Colour col
     const double centre = scene::lineCentre(width);
     ctx_.line(x1 + centre, y1 + centre, x2 + centre, y2 + centre);
     changed_ = true;
+    // The round ends reach half the width past the ends; a pixel more for the antialiasing.
+    const double reach = width / 2.0 + 1;
+    dirty_.unite({std::max(0, int(std::floor((std::min(x1, x2) + centre - reach) * scale_)) - 1),
+                  std::max(0, int(std::floor((std::min(y1, y2) + centre - reach) * scale_)) - 1),
+                  std::min(ctx_.width(), int(std::ceil((std::max(x1, x2) + centre + reach) * scale_)) + 1),
+                  std::min(ctx_.height(), int(std::ceil((std::max(y1, y2) + centre + reach) * scale_)) + 1)});
 }
 
 void WebPicture::resize(int deviceWidth, int deviceHeight, double scale)

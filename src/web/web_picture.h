@@ -20,8 +20,10 @@ public:
     // scale: device pixels per board pixel.
     void resize(int deviceWidth, int deviceHeight, double scale);
     const Canvas2D& context() const { return ctx_; }
-    // Whether anything was drawn since the last call.
+    // Whether anything was drawn since the last call, and the device pixels it may have
+    // touched: the whole canvas after a fill.
     bool takeChanged() { return std::exchange(changed_, false); }
+    DeviceRect takeDirty() { return std::exchange(dirty_, DeviceRect{}); }
 
     // The largest scale the board may be shown at, asked when the history's base is made.
     void setLargestScale(std::function<double()> largest) { largest_ = std::move(largest); }
@@ -44,6 +46,7 @@ private:
     double largestShown_ = 0;
     std::function<double()> largest_;
     bool changed_ = true;
+    DeviceRect dirty_{};
 };
 
 } // namespace web

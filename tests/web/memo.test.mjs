@@ -158,6 +158,44 @@ test('a memo written across the whole figure lies under every shape, and stays s
   assert.deepEqual(page.errors, []);
 });
 
+// A pen's move changes a few pixels of the picture; the board's canvas gets those alone, so the
+// browser composites that much of the board afresh, and shows what a whole repaint shows.
+test('a stroke copies onto the board only what each move changed, each pen, at ratio 1 and 2', async () => {
+  for (const [scale, pen] of [[1, 0], [1, 4], [1, 7], [2, 3], [2, 6], [2, 7]]) {
+    const page = await open(browser, server.url, { scale });
+    await showEverything(page);
+    for (const id of ['memoButton', `penOptions${pen}`]) await page.click(`#${id}`);
+    const [x0, y0] = await onBoard(page, 150, 200);
+    await page.mouse.move(x0, y0);
+    await page.mouse.down();
+    const copied = [];
+    for (let i = 1; i <= 40; ++i) {
+      const [x, y] = await onBoard(page, 150 + 13 * i, 200 + 300 * Math.abs(Math.sin(i / 7)));
+      await page.mouse.move(x, y);
+      await settle(page);
+      copied.push((await page.evaluate(() => window.lessonModule.paintStats())).pictureCopied);
+    }
+    const whole = await page.evaluate(() => document.getElementById('board').width * document.getElementById('board').height);
+    // The first frames of a stroke take the whole picture, till the still shapes have left
+    // the board's canvas for a layer.
+    const later = copied.slice(-20);
+    assert.ok(later.every((n) => n > 0 && n < whole / 20), `ratio ${scale}, pen ${pen}: ${later} of ${whole}`);
+    await keepBoard(page, 'shown');
+    const { width, height } = page.viewportSize();
+    for (const w of [width + 1, width]) {
+      await page.setViewportSize({ width: w, height });
+      await settle(page);
+    }
+    await keepBoard(page, 'whole');
+    const d = await boardDifference(page, 'shown', 'whole');
+    // Within the blending of the shapes' edges, which lie on another layer once the pen rests.
+    assert.ok(d.largest <= 4, `ratio ${scale}, pen ${pen}: ${JSON.stringify(d)}`);
+    await page.mouse.up();
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  }
+});
+
 test('the history keeps the same bytes however long the memo, within 16 MB', async () => {
   const page = await open(browser, server.url, { screen: { width: 3840, height: 2160 } });
   await page.click('#memoButton');
