@@ -79,4 +79,4 @@ node bench/web.mjs build-web/site --runs "${BENCH_RUNS:-10}"
 echo
 node bench/web_memo.mjs build-web/site --moves "$memo_moves"
 echo
-node bench/web_slow.mjs build-web/site --long "${BENCH_SLOW_LONG:-30000}"
+node bench/web_slow.mjs build-web/site --long "${BENCH_SLOW_LONG:-30000}" --rates "${BENCH_SLOW_RATES:-4}"
