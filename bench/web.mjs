@@ -15,11 +15,11 @@
 //           second: the share of requestAnimationFrame intervals over 20 ms, lesson and bare page
 // Usage: node bench/web.mjs SITE [--runs N] [--moves N] [--rounds N] [--drop-runs N]
 //   (bench/web needs `npm ci` once; scripts/bench.sh does it)
-import { readdirSync, readFileSync, statSync, createReadStream, existsSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join, normalize, resolve } from 'node:path';
+import { readdirSync, readFileSync, statSync, existsSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { createRequire } from 'node:module';
+import { serveBench } from './web_common.mjs';
 
 const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
 const { chromium } = require('playwright-core');
@@ -62,23 +62,7 @@ for (const f of readdirSync(site).sort()) {
 sizeLine('all', ...sizes.all);
 sizeLine('all but the fonts', sizes.all[0] - sizes.fonts[0], sizes.all[1] - sizes.fonts[1], '   (goals 300 and 120)');
 
-// The lesson's folder at /, the reference pages at /bench/.
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
-                '.woff2': 'font/woff2', '.webmanifest': 'application/manifest+json' };
-const server = createServer((req, res) => {
-  let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  if (path.endsWith('/')) path += 'index.html';
-  const [root, rest] = path.startsWith('/bench/') ? [references, path.slice(7)] : [site, path];
-  const file = normalize(join(root, rest));
-  if (!file.startsWith(root) || !existsSync(file) || !statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-  createReadStream(file).pipe(res);
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const { server, origin } = await serveBench(site);
 
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',

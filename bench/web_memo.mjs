@@ -9,6 +9,7 @@
 // Usage: node bench/web_memo.mjs SITE [--moves N] [--rounds N]
 import { resolve } from 'node:path';
 import { launch, serve } from '../tests/web/lib.mjs';
+import { writeLongMemo } from './web_common.mjs';
 
 const args = process.argv.slice(2);
 const site = resolve(args[0] ?? 'build-web/site');
@@ -86,34 +87,8 @@ try {
   const start = await measure();
   const startTask = await page.evaluate(() => { const t = window.longestTask; window.longestTask = 0; return t; });
 
-  // Strokes of 400 moves over the whole board, the pen changed between them, one in five the eraser.
-  const pens = [0, 4, 1, 3, 6, 2, 5, 0, 7, 4];
   const drawStart = performance.now();
-  const state = { x: 400, y: 300, heading: 0, seed: 7 };
-  for (let done = 0, stroke = 0; done < moves; ++stroke) {
-    const n = Math.min(400, moves - done);
-    Object.assign(state, await page.evaluate(([s, n, pen]) => {
-      document.getElementById(`penOptions${pen}`).click();
-      const canvas = document.getElementById('board');
-      const r = canvas.getBoundingClientRect(), k = r.width / 813;
-      let { x, y, heading, seed } = s;
-      const random = () => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648; };
-      const send = (type, buttons) => canvas.dispatchEvent(new PointerEvent(type, {
-        pointerId: 1, pointerType: 'mouse', isPrimary: true, button: type === 'pointermove' ? -1 : 0, buttons,
-        clientX: r.left + x * k, clientY: r.top + y * k, bubbles: true }));
-      send('pointerdown', 1);
-      for (let i = 0; i < n; ++i) {
-        heading += (random() - 0.5) * 0.7;
-        let nx = x + 3 * Math.cos(heading), ny = y + 3 * Math.sin(heading);
-        if (nx < 10 || nx > 800 || ny < 10 || ny > 625) { heading += 3.1; nx = x; ny = y; }
-        x = nx; y = ny;
-        send('pointermove', 1);
-      }
-      send('pointerup', 0);
-      return new Promise((done) => requestAnimationFrame(() => done({ x, y, heading, seed })));
-    }, [state, n, pens[stroke % pens.length]]));
-    done += n;
-  }
+  await writeLongMemo(page, moves);
   const drawSeconds = (performance.now() - drawStart) / 1000;
   const drawTask = await page.evaluate(() => { const t = window.longestTask; window.longestTask = 0; return t; });
   const memo = await page.evaluate(() => window.lessonModule.memoStats?.() ?? { historyBytes: NaN, baseScale: NaN });

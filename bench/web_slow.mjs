@@ -14,14 +14,12 @@
 //            visit), and the first click's wait and time to its paint (Event Timing)
 //   where:   main-thread self time by trace event, and each thread's total, unthrottled
 // Usage: node bench/web_slow.mjs SITE [--long N] [--rates 4,6] [--ratios 1,2] [--only memo,copies,de,resize,load]
-import { createReadStream, existsSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join, normalize, resolve } from 'node:path';
+import { resolve } from 'node:path';
 import { launch } from '../tests/web/lib.mjs';
+import { serveBench, writeLongMemo } from './web_common.mjs';
 
 const args = process.argv.slice(2);
 const site = resolve(args[0] ?? 'build-web/site');
-const references = new URL('web/', import.meta.url).pathname;
 const option = (name, fallback) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : fallback; };
 const longMoves = Number(option('--long', 30000));
 const rates = option('--rates', '4,6').split(',').map(Number);
@@ -32,22 +30,7 @@ const fmt = (x, d = 1) => x.toFixed(d);
 const sleep = (ms) => new Promise((r) => setTimeout(r, Math.max(0, ms)));
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
-                '.woff2': 'font/woff2', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
-const server = createServer((req, res) => {
-  let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  if (path.endsWith('/')) path += 'index.html';
-  const [root, rest] = path.startsWith('/bench/') ? [references, path.slice(7)] : [site, path];
-  const file = normalize(join(root, rest));
-  if (!file.startsWith(root) || !existsSync(file) || !statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-  createReadStream(file).pipe(res);
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const { server, origin } = await serveBench(site);
 const browser = await launch();
 
 const lessonControls = ['segmentButton', 'wholeLengthsBox', 'partLengthsBox', 'constructFButton', 'constructGButton',
@@ -153,36 +136,6 @@ async function setUp(p, { lift = true } = {}) {
   await p.frame();
 }
 
-// Strokes of 400 moves wandering over the board, dispatched in the page, the pen changed
-// between them: a memo of n moves, as a class writes it over a lesson.
-async function longMemo(p, n) {
-  const pens = [0, 4, 1, 3, 6, 2, 5, 0, 7, 4];
-  const state = { x: 400, y: 300, heading: 0, seed: 7 };
-  for (let done = 0, stroke = 0; done < n; ++stroke) {
-    const k = Math.min(400, n - done);
-    Object.assign(state, await p.page.evaluate(([s, n, pen]) => {
-      document.getElementById(`penOptions${pen}`).click();
-      const canvas = document.getElementById('board');
-      const r = canvas.getBoundingClientRect(), k = r.width / 813;
-      let { x, y, heading, seed } = s;
-      const random = () => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648; };
-      const send = (type, buttons) => canvas.dispatchEvent(new PointerEvent(type, {
-        pointerId: 1, pointerType: 'mouse', isPrimary: true, button: type === 'pointermove' ? -1 : 0, buttons,
-        clientX: r.left + x * k, clientY: r.top + y * k, bubbles: true }));
-      send('pointerdown', 1);
-      for (let i = 0; i < n; ++i) {
-        heading += (random() - 0.5) * 0.7;
-        let nx = x + 3 * Math.cos(heading), ny = y + 3 * Math.sin(heading);
-        if (nx < 10 || nx > 800 || ny < 10 || ny > 625) { heading += 3.1; nx = x; ny = y; }
-        x = nx; y = ny;
-        send('pointermove', 1);
-      }
-      send('pointerup', 0);
-      return new Promise((done) => requestAnimationFrame(() => done({ x, y, heading, seed })));
-    }, [state, k, pens[stroke % pens.length]]));
-    done += k;
-  }
-}
 
 // A stroke over the board's middle: a figure of eight, two lesson pixels a move or so.
 const eight = (i) => [400 + 180 * Math.sin(i / 48), 320 + 110 * Math.sin(i / 24)];
@@ -254,7 +207,7 @@ try {
       for (const phase of ['early', 'late']) {
         if (phase === 'late') {
           const t0 = performance.now();
-          await longMemo(lesson, longMoves);
+          await writeLongMemo(lesson.page, longMoves);
           const m = await lesson.page.evaluate(() => window.lessonModule.memoStats());
           console.log(`  after a memo of ${longMoves} moves (written in ${fmt((performance.now() - t0) / 1000)} s; ` +
                       `history ${fmt(m.historyBytes / 2 ** 20, 2)} MiB):`);
@@ -303,7 +256,7 @@ try {
           const empty = await drag(lesson, rate, wave);
           console.log(`  ${rate}×  DE, memo empty                     ${say(empty)}${verdict(rate, empty)}`);
           await lesson.page.click('#memoButton');
-          await longMemo(lesson, longMoves);
+          await writeLongMemo(lesson.page, longMoves);
           await lesson.page.click('#memoButton');
           const full = await drag(lesson, rate, wave);
           console.log(`  ${rate}×  DE, memo of ${longMoves} moves, copies aside ${say(full)}${verdict(rate, full)}`);
@@ -325,7 +278,7 @@ try {
         if (kind === 'lesson') {
           await setUp(p);
           await p.page.click('#memoButton');
-          await longMemo(p, longMoves);
+          await writeLongMemo(p.page, longMoves);
         }
         // The bare page resizes its canvas as the lesson does: drawn afresh at the new size.
         if (kind === 'bare')
