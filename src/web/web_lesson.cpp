@@ -391,16 +391,21 @@ void WebLesson::run(Handler handler)
 }
 
 // Input from the controls and from the board meets here: a control used while the board holds
-// a pointer first ends that drag or stroke, as its release would.
+// a pointer first ends that drag or stroke, as its release would. The keys and another finger
+// work the board again; the buttons still down keep the pointer the board's, as the desktop's
+// grab does, so that another button pressed with them is still a press on the board.
 void WebLesson::endBoardDrag()
 {
-    const std::optional<int> held = gate_.take();
-    if (!held)
+    if (!gate_.take())
         return;
-    if (canvas_.call<bool>("hasPointerCapture", *held))
-        canvas_.call<void>("releasePointerCapture", *held);
     heldButtons_ = 0;
     lesson_.pointerReleased();
+}
+
+// The pointer whose buttons went down on the board, while any of them is still down.
+bool WebLesson::boardKeeps(int id) const
+{
+    return gate_.holding() ? gate_.move(id) : grabbed_ == id;
 }
 
 void WebLesson::sync()
@@ -534,11 +539,16 @@ void WebLesson::onPointerDown(val event)
 {
     if (ended_)
         return;
-    const PointerEvent p = readPointer(event);
+    press(readPointer(event), event);
+}
+
+void WebLesson::press(const PointerEvent& p, const val& event)
+{
     if (!gate_.press(p.id))
         return; // another finger while one drags
+    grabbed_ = p.id;
     useKeyboard(false);
-    heldButtons_ = buttonBit(p.button);
+    heldButtons_ = p.buttons | buttonBit(p.button);
     access_->drop(); // the pointer takes over from a held key
     // A finger or a stylus that drags gets no mouse press from the browser, and so not the
     // focus a click gives the board; the desktop gives it to them as to the mouse.
@@ -560,22 +570,30 @@ void WebLesson::onPointerMove(val event)
     if (ended_)
         return;
     const PointerEvent p = readPointer(event);
+    // A release the page never got (the window was hidden while the button came up, or the pen
+    // lifted) is taken at the first move of the mouse or the pen with nothing pressed, so that
+    // nothing follows the bare pointer, as on the desktop. A finger has no such moves.
+    if (p.buttons == 0 && grabbed_ == p.id && event["pointerType"].as<std::string>() != "touch") {
+        grabbed_.reset();
+        if (gate_.holding()) {
+            endBoardDrag();
+            sync();
+            requestPaint();
+            return;
+        }
+    }
+    // A second mouse button pressed or released while one is held comes as a move. The desktop
+    // gets the button alone, after any movement before it, and so does the lesson; with the
+    // drag the first began ended by a control, it is a press as any other.
+    const int bit = p.button >= 0 ? buttonBit(p.button) : 0;
+    if (!gate_.holding() && grabbed_ == p.id && (p.buttons & bit)) {
+        press(p, event);
+        return;
+    }
     // What a key holds follows the keys, not a pointer that passes with nothing pressed (a
     // press would have taken it over).
     if (!gate_.move(p.id) || access_->holding())
         return;
-    // A release the page never got (the window was hidden while the button came up, or the pen
-    // lifted) is taken at the first move of the mouse or the pen with nothing pressed, so that
-    // nothing follows the bare pointer, as on the desktop. A finger has no such moves.
-    if (gate_.holding() && p.buttons == 0 && event["pointerType"].as<std::string>() != "touch") {
-        endBoardDrag();
-        sync();
-        requestPaint();
-        return;
-    }
-    // A second mouse button pressed or released while one is held comes as a move. The desktop
-    // gets the button alone, after any movement before it, and so does the lesson.
-    const int bit = p.button >= 0 ? buttonBit(p.button) : 0;
     const bool buttonChanged = gate_.holding() && (p.buttons ^ heldButtons_) & bit;
     // Every move the browser merged into this event is handed to the lesson at once; the
     // board is painted once, at the next display frame.
@@ -603,7 +621,10 @@ void WebLesson::onPointerEnd(val event)
 {
     if (ended_)
         return;
-    if (!gate_.release(readPointer(event).id))
+    const int id = readPointer(event).id;
+    if (grabbed_ == id)
+        grabbed_.reset();
+    if (!gate_.release(id))
         return;
     heldButtons_ = 0;
     lesson_.pointerReleased();
@@ -617,7 +638,7 @@ void WebLesson::onPointerEnd(val event)
 void WebLesson::onCaptureLost(val event)
 {
     const PointerEvent p = readPointer(event);
-    if (!ended_ && p.buttons != 0 && gate_.holding() && gate_.move(p.id)) {
+    if (!ended_ && p.buttons != 0 && boardKeeps(p.id)) {
         canvas_.call<void>("setPointerCapture", p.id);
         return;
     }
@@ -628,7 +649,7 @@ void WebLesson::onCaptureLost(val event)
 // lies under it; they are the board's still.
 void WebLesson::onPointerElsewhere(val event)
 {
-    if (!gate_.holding() || event["target"].strictlyEquals(canvas_))
+    if (event["target"].strictlyEquals(canvas_) || !boardKeeps(event["pointerId"].as<int>()))
         return;
     if (event["type"].as<std::string>() == "pointerup")
         onPointerEnd(std::move(event));
