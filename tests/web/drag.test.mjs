@@ -313,34 +313,6 @@ test('a control used from the keyboard during a drag first ends the drag', async
   assert.deepEqual(page.errors, []);
 });
 
-// The button still down after a control ended its drag keeps the pointer the board's, as the
-// desktop's grab does: a right press with it returns to the initial screen, over the board or
-// off it. A left button pressed first beside the board makes the right press nobody's.
-const afterControl = [
-  // where the left button goes down, where the right press comes, whether it is the board's
-  ['on DE, the right press on the board', [467, 442], [400, 300], true],
-  ['on DE, the right press over the controls', [467, 442], [880, 300], true],
-  ['beside the board, the right press on it', [-10, 300], [400, 300], false],
-];
-for (const [name, from, to, initial] of afterControl)
-  test(`a left button held ${name}, after a control from the keys`, async () => {
-    const page = await open(browser, server.url);
-    await showDE(page);
-    const [x, y] = await onBoard(page, ...from);
-    await page.mouse.move(x, y);
-    await page.mouse.down({ button: 'left' });
-    await page.focus('#partLengthsBox');
-    await page.keyboard.press('Space');
-    await page.mouse.move(...await onBoard(page, ...to), { steps: 4 });
-    await page.mouse.down({ button: 'right' });
-    await page.mouse.up({ button: 'right' });
-    await page.mouse.up({ button: 'left' });
-    await settle(page);
-    assert.equal(green(await pixel(page, 350, 442)), initial, 'DE gone');
-    assert.equal(await page.isEnabled('#partLengthsBox'), !initial);
-    assert.deepEqual(page.errors, []);
-  });
-
 test('初期画面 and a right press on the board both return to the initial screen', async () => {
   for (const back of [async (page) => page.click('#resetButton'),
                       async (page) => { const [x, y] = await onBoard(page, 400, 300); await page.mouse.click(x, y, { button: 'right' }); }]) {

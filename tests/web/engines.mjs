@@ -1,8 +1,8 @@
 // The lesson in three browser engines behind one small page interface, the one lib.mjs's probes
-// use: evaluate(fn, arg) in the page, click(selector), mouse.move(x, y, { steps }), mouse.down(),
-// mouse.up(), clicks(x, y, n) for a double or triple click, keyboard.down(key) and keyboard.up(key)
-// by the key's name as KeyboardEvent.key gives it, screenshot() for a PNG (base64) of the
-// viewport, and errors() for what the page reported. Each engine opens its pages at the device
+// use: evaluate(fn, arg) in the page, click(selector), mouse.move(x, y, { steps }), mouse.down() and
+// mouse.up() (the left button unless { button: 'middle' } or 'right'), clicks(x, y, n) for a double
+// or triple click, keyboard.down(key) and keyboard.up(key) by the key's name as KeyboardEvent.key
+// gives it, screenshot() for a PNG (base64) of the viewport, and errors() for what the page reported. Each engine opens its pages at the device
 // pixel ratio its `scale` gives (1 unless told). Chromium runs under playwright-core,
 // Firefox ESR under puppeteer-core over WebDriver BiDi, WebKitGTK's MiniBrowser under
 // WebKitWebDriver with selenium-webdriver on an Xvfb of its own.
@@ -220,8 +220,8 @@ async function webkit({ scale = 1 } = {}) {
             await actions.perform();
             at = [x, y];
           },
-          down: () => driver.actions({ async: true }).press(Button.LEFT).perform(),
-          up: () => driver.actions({ async: true }).release(Button.LEFT).perform(),
+          down: ({ button = 'left' } = {}) => driver.actions({ async: true }).press(Button[button.toUpperCase()]).perform(),
+          up: ({ button = 'left' } = {}) => driver.actions({ async: true }).release(Button[button.toUpperCase()]).perform(),
         },
         async clicks(x, y, n) {
           const actions = driver.actions({ async: true }).move({ origin: Origin.VIEWPORT, duration: 0, x: Math.round(x), y: Math.round(y) });

@@ -229,6 +229,37 @@ const cases = [
     await page.mouse.up();
   }],
 
+  // The button still down after a control ended its drag keeps the pointer the board's, as the
+  // desktop's grab does: a right press with it returns to the initial screen, over the board or
+  // off it. A left button pressed first beside the board makes the right press nobody's.
+  ...[['on DE, the right press on the board', [467, 442], [400, 300], true],
+      ['on DE, the right press over the controls', [467, 442], [880, 300], true],
+      ['beside the board, the right press on it', [-10, 300], [400, 300], false]].map(([where, from, to, initial]) =>
+    [`the left button held ${where}, after a control from the keys`, async (page, t) => {
+      // WebKitWebDriver loses the release of a right button that brought a context menu event,
+      // and the button stays down for every later case.
+      if (name === 'webkit') return t.skip('a right press leaves WebKit\'s driver with the button held');
+      await page.click('#segmentButton');
+      // After the page's own listener: whether the browser's menu would open.
+      await page.evaluate(() => {
+        window.menus = [];
+        addEventListener('contextmenu', (e) => window.menus.push(e.defaultPrevented));
+      });
+      await page.mouse.move(...await onBoard(page, ...from));
+      await page.mouse.down();
+      await page.evaluate(() => document.getElementById('partLengthsBox').focus());
+      await page.keyboard.down(' ');
+      await page.keyboard.up(' ');
+      await page.mouse.move(...await onBoard(page, ...to), { steps: 4 });
+      await page.mouse.down({ button: 'right' });
+      await page.mouse.up({ button: 'right' });
+      await page.mouse.up();
+      await settle(page);
+      assert.equal(green(await pixel(page, 350, 442)), initial, 'DE gone');
+      assert.equal((await enabled(page)).partLengthsBox, !initial, '長さ２ out of use');
+      assert.deepEqual(await page.evaluate(() => window.menus), [true], 'no menu');
+    }]),
+
   ['the screen shows what the board\'s layers hold, in the middle of a long drag with everything shown', async (page) => {
     await showEverything(page);
     const [x, y] = await onBoard(page, 467, 442);
