@@ -257,6 +257,32 @@ def close_in_memo(s, build_dir):
     s.release()
 
 
+def control_during_drag(s, build_dir):
+    """The button still down after a control ended its drag keeps the pointer the board's: a
+    right press with it returns to the initial screen. Pressed first beside the board, the left
+    button keeps it from the board."""
+    s.launch()
+    s.click_control(*DE)
+    s.press_canvas(400, 450)
+    s.check("de-grabbed", de_at(442, MAGENTA))
+    for name in ("Tab", "Tab", "space"):  # past "ＤＥ" to "長さ１", which Space checks
+        s.key(name)
+    s.glide([s.at_canvas(400, 450), s.at_canvas(400, 300)])
+    s.check("drag-ended-by-the-control", de_at(442, RED) + [Count("AD 6", AD_BOX, RED, least=60)])
+    s.xdo("mousedown", 3, "mouseup", 3)
+    s.release()
+    s.check("right-press-initial-screen", NO_DE_AT_START + [absent("no AD number", AD_BOX, RED)])
+
+    s.click_control(*DE)
+    beside = s.at_window(4, 300)
+    s.xdo(*s.move_to(*beside), "mousedown", 1)
+    s.glide([beside, s.at_canvas(400, 300)])
+    s.xdo("mousedown", 3, "mouseup", 3)
+    s.release()
+    s.check("right-press-not-the-boards", DE_AT_START)
+    quit_by_button(s)
+
+
 def close_by_frame(s):
     if "WM_DELETE_WINDOW" not in s.protocols():
         raise CheckFailed("the window does not take WM_DELETE_WINDOW: %s" % s.protocols())
@@ -456,6 +482,7 @@ def small_screen(s, build_dir):
 
 
 SCENARIOS = {"smoke": smoke, "lesson": lesson, "close-during-drag": close_during_drag,
+             "control-during-drag": control_during_drag,
              "close-in-memo": close_in_memo, "qt-options": qt_options,
              "scale-variables": (scale_variables, dict(screen=PROJECTOR)),
              "small-screen": (small_screen, dict(screen=(1024, 768), window_manager=True))}
