@@ -337,7 +337,9 @@ void WebLesson::layOut()
                 setStyle(*c, "width", px(deviceWidth / ratio));
                 setStyle(*c, "height", px(deviceHeight / ratio));
             }
-            const double k = double(deviceWidth) / boardWidth();
+            // Drawn at the scale itself, as the desktop's board is, not stretched to the store's
+            // whole pixels: at 1.5 that moved every line by up to 0.4 of a pixel, soft.
+            const double k = s * ratio;
             picture_.resize(deviceWidth, deviceHeight, k);
             painter_->resize(deviceWidth, deviceHeight, k);
             scale_ = k / ratio; // the board's CSS pixels per lesson pixel, as drawn

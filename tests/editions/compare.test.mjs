@@ -1,7 +1,7 @@
 // The two editions' boards, pixel by pixel: each state of states.json played in the browser engine
 // LESSON_ENGINE names (chromium, firefox or webkit; see ../web/engines.mjs) at the designed size
-// and by the desktop's board renderer (run beside it), then compared, at device pixel ratio 1 and
-// at 2 (a HiDPI screen, an iPad).
+// and by the desktop's board renderer (run beside it), then compared, at device pixel ratio 1, at
+// 2 (a HiDPI screen, an iPad) and at the 1.25, 1.5 and 1.75 of laptops' and projectors' screens.
 // A pixel differs when a colour channel differs by more than a quarter of its range, so that
 // antialiasing alone does not count. Away from the letters and numbers, where both editions
 // draw the same lines, marks and strokes, next to nothing may differ.
@@ -11,7 +11,7 @@ import { execFile } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { engines } from '../web/engines.mjs';
-import { boardLayers, onBoard, serve, settle, stage } from '../web/lib.mjs';
+import { boardLayers, serve, settle, stage } from '../web/lib.mjs';
 
 const { states } = JSON.parse(readFileSync(new URL('./states.json', import.meta.url), 'utf8'));
 // Every step from a fresh board, by state.
@@ -29,7 +29,8 @@ const sharePercentLimit = 0.2;
 // antialiasing differs on a pixel or two where lines meet (the braces' bends among them): 28
 // pixels at most over these states at ratio 1, 68 at 2.
 const outsideTextLimit = engineName === 'webkit' ? 40 : 10;
-const ratios = [1, 2];
+// WebKitGTK scales its windows by whole numbers only.
+const ratios = engineName === 'webkit' ? [1, 2] : [1, 2, 1.25, 1.5, 1.75];
 const folder = (ratio) => join(boards, `${ratio}x`);
 
 let server;
@@ -54,6 +55,15 @@ after(async () => {
   await server?.close();
 });
 
+// A board point on the page pixel where the desktop's test puts its pointer: the board's CSS size
+// is its device pixels' and so a fraction of a pixel more than the lesson's at some ratios, and
+// a point scaled by it may come in rounded the other way, dragging DE a pixel further.
+const onPagePixel = (page, x, y) => page.evaluate(([x, y]) => {
+  const r = document.getElementById('board').getBoundingClientRect();
+  const fit = Math.min(innerWidth / 1036, innerHeight / 700);
+  return [r.left + Math.round(x * fit), r.top + Math.round(y * fit)];
+}, [x, y]);
+
 async function play(page, steps) {
   for (const step of steps) {
     if (step.click) {
@@ -61,9 +71,9 @@ async function play(page, steps) {
       continue;
     }
     const [first, ...rest] = step.path;
-    await page.mouse.move(...(await onBoard(page, ...first)));
+    await page.mouse.move(...(await onPagePixel(page, ...first)));
     await page.mouse.down();
-    for (const p of rest) await page.mouse.move(...(await onBoard(page, ...p)));
+    for (const p of rest) await page.mouse.move(...(await onPagePixel(page, ...p)));
     await page.mouse.up();
   }
   await settle(page);
