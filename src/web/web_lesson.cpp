@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 // A pointer event's fields, and the positions of every move the browser merged into it, read
@@ -299,7 +300,11 @@ void WebLesson::layOut()
     setStyle(stage_, "height", px(lesson::layout::clientHeight * s));
     setStyle(stage_, "fontSize", px(lesson::FontSpec{}.pixelSize() * s));
     stage_["style"].call<void>("setProperty", std::string("--content-scale"), std::to_string(s));
-    setStyle(separators_, "transform", "scale(" + std::to_string(1 / ratio) + ")");
+    // In full: the six decimals of to_string left 1.5 × 0.666667 a hair over 1, and the browser
+    // resampled the layer, every dot soft.
+    char inverse[32];
+    std::snprintf(inverse, sizeof inverse, "%.17g", 1 / ratio);
+    setStyle(separators_, "transform", "scale(" + std::string(inverse) + ")");
 
     for (Bound& b : controls_) {
         const ControlLayout& c = *b.layout;
