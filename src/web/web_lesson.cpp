@@ -371,13 +371,16 @@ void WebLesson::followScroll()
 
 // A window taken to a screen of another density keeps its size in CSS pixels and may send no
 // resize: the board's device pixels follow a media query of the ratio instead. Each query holds
-// one ratio (a hair either side, for ratios that decimals do not write exactly), so a new one
-// is watched from each change.
+// one ratio (a hair either side, for ratios that decimals do not write exactly), so the new
+// one is watched from each change. A query's watcher stays, and tells again each time that
+// ratio is left, so each ratio gets one: a new one at every change grew twofold at each.
 void WebLesson::watchPixelRatio()
 {
     const double ratio = window_["devicePixelRatio"].as<double>();
     const std::string query = "(min-resolution: " + std::to_string(ratio - 1e-3) + "dppx) and (max-resolution: " +
                               std::to_string(ratio + 1e-3) + "dppx)";
+    if (!watchedRatios_.insert(query).second)
+        return;
     Events::instance().listen(window_.call<val>("matchMedia", query), "change", [this](val event) {
         if (event["matches"].as<bool>())
             return; // back at a ratio watched before: the query of the new one tells

@@ -10,6 +10,8 @@
 #include "web_picture.h"
 
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -83,6 +85,7 @@ private:
     val separators_ = val::undefined(); // the dotted lines, in a layer of device pixels
     lesson::Controls synced_;
     bool everSynced_ = false;
+    std::set<std::string> watchedRatios_; // the media queries of the ratios met, one watcher each
     bool ended_ = false; // after 終了 the page takes no input, as the desktop window is gone
 
     PointerGate gate_;

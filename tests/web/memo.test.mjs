@@ -238,3 +238,41 @@ test('the board follows a change of the device pixel ratio (Firefox)', async () 
     await firefox.close();
   }
 });
+
+// A window moved to and fro between screens of two densities, or zoomed in and out, all day:
+// the ratio is watched by one query for each ratio met, each of which answers once a change.
+test('the board follows the ratio to and fro with one watcher for each ratio (Firefox)', async () => {
+  const firefox = await engines.firefox();
+  try {
+    const page = await firefox.open(server.url, { width: 1036, height: 700 });
+    await page.evaluate(() => {
+      window.watchers = { added: 0, told: 0 };
+      const add = MediaQueryList.prototype.addEventListener;
+      MediaQueryList.prototype.addEventListener = function (type, listener, options) {
+        ++window.watchers.added;
+        return add.call(this, type, (e) => { ++window.watchers.told; return listener(e); }, options);
+      };
+    });
+    const devicePerCss = () => page.evaluate(() => {
+      const b = document.getElementById('board');
+      return b.width / b.getBoundingClientRect().width;
+    });
+    const changes = 12;
+    for (let i = 0; i < changes; ++i) {
+      const ratio = i % 2 ? 1 : 2;
+      await page.setPixelRatio(ratio);
+      const deadline = Date.now() + 10000;
+      while (Math.abs(await devicePerCss() - ratio) > 0.01) {
+        assert.ok(Date.now() < deadline, `change ${i + 1}: the board kept its pixels`);
+        await new Promise((ok) => setTimeout(ok, 50));
+      }
+    }
+    const watchers = await page.evaluate(() => window.watchers);
+    // Ratio 1 was watched from the start; ratio 2 adds one, whose query hears every change.
+    assert.ok(watchers.added <= 1, `${watchers.added} watchers added over ${changes} changes`);
+    assert.ok(watchers.told <= changes, `${watchers.told} calls of them over ${changes} changes`);
+    assert.deepEqual(await page.errors(), []);
+  } finally {
+    await firefox.close();
+  }
+});
