@@ -29,8 +29,8 @@ const sharePercentLimit = 0.2;
 // antialiasing differs on a pixel or two where lines meet (the braces' bends among them): 28
 // pixels at most over these states at ratio 1, 68 at 2.
 const outsideTextLimit = engineName === 'webkit' ? 40 : 10;
-// WebKitGTK scales its windows by whole numbers only.
-const ratios = engineName === 'webkit' ? [1, 2] : [1, 2, 1.25, 1.5, 1.75];
+// The ratios LESSON_EDITION_RATIOS lists, comma-separated; 1 and 2 unless told.
+const ratios = (process.env.LESSON_EDITION_RATIOS ?? '1,2').split(',').map(Number);
 const folder = (ratio) => join(boards, `${ratio}x`);
 
 let server;
