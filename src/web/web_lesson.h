@@ -61,6 +61,7 @@ private:
     PointerEvent readPointer(const val& event);
     void onPointerDown(val event);
     void press(const PointerEvent& p, const val& event);
+    bool boardKeeps(int id) const;
     void onPointerMove(val event);
     void onPointerEnd(val event);
     void onCaptureLost(val event);
@@ -91,7 +92,6 @@ private:
     PointerGate gate_;
     int heldButtons_ = 0;
     std::optional<int> grabbed_; // the pointer whose buttons went down on the board, until all are up
-    bool boardKeeps(int id) const;
 
     double scale_ = 1; // the board's CSS pixels per lesson pixel
     BrowserZoom zoom_;
