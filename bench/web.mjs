@@ -19,7 +19,7 @@ import { readdirSync, readFileSync, statSync, existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { createRequire } from 'node:module';
-import { serveBench } from './web_common.mjs';
+import { selfTimes, serveBench } from './web_common.mjs';
 
 const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
 const { chromium } = require('playwright-core');
@@ -183,28 +183,7 @@ async function whereTimeGoes(p, n) {
   });
   const main = events.find((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain' &&
                            events.some((f) => f.pid === e.pid && f.name === 'FireAnimationFrame'));
-  const mine = events.filter((e) => e.pid === main.pid && e.tid === main.tid && (e.ph === 'X' || e.ph === 'B' || e.ph === 'E'))
-    .sort((a, b) => a.ts - b.ts || (a.ph === 'E') - (b.ph === 'E'));
-  // Self time: each event's span less its children's.
-  const self = new Map(), stack = [];
-  const close = (until) => {
-    while (stack.length && (until === undefined || stack.at(-1).end <= until)) {
-      const top = stack.pop();
-      self.set(top.name, (self.get(top.name) ?? 0) + (top.end - top.start - top.children));
-      if (stack.length) stack.at(-1).children += top.end - top.start;
-    }
-  };
-  for (const e of mine) {
-    if (e.ph === 'E') {
-      const i = stack.findLastIndex((s) => s.name === e.name && s.end === Infinity);
-      if (i >= 0) { stack[i].end = e.ts; close(e.ts); }
-      continue;
-    }
-    close(e.ts);
-    stack.push({ name: e.name, start: e.ts, end: e.ph === 'X' ? e.ts + (e.dur ?? 0) : Infinity, children: 0 });
-  }
-  for (const s of stack) if (s.end === Infinity) s.end = s.start;
-  close();
+  const { self } = selfTimes(events.filter((e) => e.pid === main.pid && e.tid === main.tid));
   return [...self.entries()].map(([name, us]) => [name, us / 1000 / n]).filter(([, ms]) => ms >= 0.005)
     .sort((a, b) => b[1] - a[1]);
 }

@@ -56,3 +56,31 @@ export async function writeLongMemo(page, moves) {
     done += n;
   }
 }
+
+// One thread's trace events (complete, begin and end): the self time by event name, each
+// event's span less its children's, and the time the thread was busy at all, in microseconds.
+export function selfTimes(events) {
+  const mine = events.filter((e) => e.ph === 'X' || e.ph === 'B' || e.ph === 'E')
+    .sort((a, b) => a.ts - b.ts || (a.ph === 'E') - (b.ph === 'E'));
+  const self = new Map(), stack = [];
+  let busy = 0;
+  const close = (until) => {
+    while (stack.length && (until === undefined || stack.at(-1).end <= until)) {
+      const top = stack.pop();
+      self.set(top.name, (self.get(top.name) ?? 0) + (top.end - top.start - top.children));
+      if (stack.length) stack.at(-1).children += top.end - top.start; else busy += top.end - top.start;
+    }
+  };
+  for (const e of mine) {
+    if (e.ph === 'E') {
+      const i = stack.findLastIndex((s) => s.name === e.name && s.end === Infinity);
+      if (i >= 0) { stack[i].end = e.ts; close(e.ts); }
+      continue;
+    }
+    close(e.ts);
+    stack.push({ name: e.name, start: e.ts, end: e.ph === 'X' ? e.ts + (e.dur ?? 0) : Infinity, children: 0 });
+  }
+  for (const s of stack) if (s.end === Infinity) s.end = s.start;
+  close();
+  return { self, busy };
+}

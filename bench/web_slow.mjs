@@ -16,7 +16,7 @@
 // Usage: node bench/web_slow.mjs SITE [--long N] [--rates 4,6] [--ratios 1,2] [--only memo,copies,de,resize,load]
 import { resolve } from 'node:path';
 import { launch } from '../tests/web/lib.mjs';
-import { serveBench, writeLongMemo } from './web_common.mjs';
+import { selfTimes, serveBench, writeLongMemo } from './web_common.mjs';
 
 const args = process.argv.slice(2);
 const site = resolve(args[0] ?? 'build-web/site');
@@ -163,30 +163,8 @@ async function where(p, path, n = 300, press = true) {
   const names = new Map(events.filter((e) => e.name === 'thread_name').map((e) => [`${e.pid}/${e.tid}`, e.args.name]));
   const mainPid = events.find((e) => e.name === 'FireAnimationFrame')?.pid;
   const threads = new Map(), selfTime = new Map();
-  for (const [key, tid] of new Set(events.filter((e) => e.ph === 'X' || e.ph === 'B').map((e) => `${e.pid}/${e.tid}`)).entries()) {
-    void tid;
-    const mine = events.filter((e) => `${e.pid}/${e.tid}` === key && (e.ph === 'X' || e.ph === 'B' || e.ph === 'E'))
-      .sort((a, b) => a.ts - b.ts || (a.ph === 'E') - (b.ph === 'E'));
-    const self = new Map(), stack = [];
-    let busy = 0;
-    const close = (until) => {
-      while (stack.length && (until === undefined || stack.at(-1).end <= until)) {
-        const top = stack.pop();
-        self.set(top.name, (self.get(top.name) ?? 0) + (top.end - top.start - top.children));
-        if (stack.length) stack.at(-1).children += top.end - top.start; else busy += top.end - top.start;
-      }
-    };
-    for (const e of mine) {
-      if (e.ph === 'E') {
-        const i = stack.findLastIndex((s) => s.name === e.name && s.end === Infinity);
-        if (i >= 0) { stack[i].end = e.ts; close(e.ts); }
-        continue;
-      }
-      close(e.ts);
-      stack.push({ name: e.name, start: e.ts, end: e.ph === 'X' ? e.ts + (e.dur ?? 0) : Infinity, children: 0 });
-    }
-    for (const s of stack) if (s.end === Infinity) s.end = s.start;
-    close();
+  for (const key of new Set(events.filter((e) => e.ph === 'X' || e.ph === 'B').map((e) => `${e.pid}/${e.tid}`))) {
+    const { self, busy } = selfTimes(events.filter((e) => `${e.pid}/${e.tid}` === key));
     const name = `${names.get(key) ?? key}${key.startsWith(`${mainPid}/`) ? '' : ' (other process)'}`;
     threads.set(name, (threads.get(name) ?? 0) + busy);
     if (names.get(key) === 'CrRendererMain' && key.startsWith(`${mainPid}/`)) for (const [k, v] of self) selfTime.set(k, v);
