@@ -28,6 +28,17 @@ lesson::Button buttonOf(Qt::MouseButton button)
     }
 }
 
+// The translation, in widget pixels of the given scale, that moves a device offset onto the
+// nearest whole pixel exactly: the copies need whole pixels, and text rounds its place from it.
+qreal toWholePixel(qreal offset, qreal scale)
+{
+    const qreal to = std::round(offset);
+    qreal by = (to - offset) / scale;
+    for (int i = 0; i < 64 && by * scale + offset != to; ++i)
+        by = std::nextafter(by, by * scale + offset < to ? qInf() : -qInf());
+    return by;
+}
+
 } // namespace
 
 BoardView::BoardView(lesson::Lesson& lesson, ImagePicture& picture, std::function<void()> afterHandler,
@@ -162,6 +173,12 @@ void BoardView::paintEvent(QPaintEvent* event)
 
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // At a ratio such as 1.25 the board's corner falls between device pixels. The board is drawn
+    // from the pixel where Qt's clip starts, as a browser places a canvas, so that the pictures
+    // are copied pixel for pixel, not resampled half a pixel off: that blurred the figure while
+    // a drag went on, and left traces of the moving shapes along the strips' edges.
+    const QTransform device = p.deviceTransform();
+    p.translate(toWholePixel(device.dx(), device.m11()), toWholePixel(device.dy(), device.m22()));
     // Image pixels per widget pixel: the device pixel ratio, unless the picture's size is bounded.
     qreal ratio = base.devicePixelRatio() / scale_;
     if (qFuzzyCompare(ratio, devicePixelRatioF()))
@@ -184,7 +201,8 @@ void BoardView::paintEvent(QPaintEvent* event)
 }
 
 // The painter blends an image through a clip of many rectangles span by span; where the
-// picture's pixels are the device's one for one, its rows are copied straight in instead.
+// picture's pixels are the device's one for one, its rows are copied straight in instead,
+// over the device pixels the painter's clip holds, those the shapes are then drawn over.
 bool BoardView::copyRows(QPainter& p, const QImage& base, const QRegion& region, qreal ratio)
 {
     auto* device = dynamic_cast<QImage*>(p.paintEngine()->paintDevice());
@@ -194,17 +212,24 @@ bool BoardView::copyRows(QPainter& p, const QImage& base, const QRegion& region,
                                         device->format() == QImage::Format_ARGB32_Premultiplied));
     const auto whole = [](qreal v) { return v == std::round(v); };
     if (!samePixels || t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio ||
-        !whole(ratio) || !whole(t.dx()) || !whole(t.dy()))
+        !whole(t.dx()) || !whole(t.dy()))
         return false;
-    const int n = int(ratio), dx = int(t.dx()), dy = int(t.dy());
-    const QRect deviceBounds = device->rect(), baseBounds = base.rect();
+    // The clip in device pixels: Qt's own, or the region's where it sets none (a grab's).
+    QRegion clip = p.paintEngine()->systemClip();
+    if (clip.isEmpty()) {
+        if (!whole(ratio))
+            return false;
+        clip = t.map(region);
+    }
+    const int dx = int(t.dx()), dy = int(t.dy());
+    const QRect onBase = base.rect().translated(dx, dy) & device->rect();
     uchar* const to = device->bits();
     const qsizetype toStride = device->bytesPerLine();
-    for (const QRect& r : region) {
-        const QRect from = QRect(r.topLeft() * n, r.size() * n) & baseBounds & deviceBounds.translated(-dx, -dy);
-        for (int y = from.top(); y <= from.bottom(); ++y)
-            std::memcpy(to + (y + dy) * toStride + (from.left() + dx) * 4,
-                        base.constScanLine(y) + from.left() * 4, std::size_t(from.width()) * 4);
+    for (const QRect& r : clip) {
+        const QRect at = r & onBase;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            std::memcpy(to + y * toStride + at.left() * 4, base.constScanLine(y - dy) + (at.left() - dx) * 4,
+                        std::size_t(at.width()) * 4);
     }
     return true;
 }

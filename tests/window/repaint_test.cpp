@@ -7,6 +7,10 @@
 #include "window/board_view.h"
 #include "window/image_picture.h"
 
+#include <QBackingStore>
+
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -24,9 +28,18 @@ void paintFrame(Screen& screen)
 QImage shownBoard(Screen& screen)
 {
     paintFrame(screen);
-    const QImage window = screen.form.screen()->grabWindow(screen.form.winId()).toImage();
-    const QRect board(screen.boardWidget()->mapTo(&screen.form, QPoint(0, 0)), screen.boardWidget()->size());
-    return window.copy(board).convertToFormat(QImage::Format_RGB32);
+    // The window's own pixels, not the offscreen screen's grab, which keeps only as many device
+    // pixels as the window has logical ones.
+    const auto* window = dynamic_cast<const QImage*>(screen.form.backingStore()->paintDevice());
+    if (!window)
+        return {};
+    // The device pixels Qt's clip gives the board, its edges rounded: at 1.25 and 1.75 they fall
+    // on half pixels.
+    const qreal ratio = screen.form.devicePixelRatioF();
+    const QRectF board(screen.boardWidget()->mapTo(&screen.form, QPoint(0, 0)), screen.boardWidget()->size());
+    const QRect shown(QPoint(qRound(board.left() * ratio), qRound(board.top() * ratio)),
+                      QPoint(qRound(board.right() * ratio) - 1, qRound(board.bottom() * ratio) - 1));
+    return window->copy(shown).convertToFormat(QImage::Format_RGB32);
 }
 
 // The same shapes painted whole by a view of their own, on a board with no strokes.
@@ -47,9 +60,13 @@ QImage paintedWhole(Screen& screen)
 // rounding where the strips cut the lines.
 int differingPixels(const QImage& a, const QImage& b, QPoint* first, int tolerance = 24)
 {
+    // A grab rounds the board's size, Qt's clip its edges: a row or a column apart at most.
+    *first = {-1, -1};
+    if (a.isNull() || b.isNull() || std::abs(a.width() - b.width()) > 1 || std::abs(a.height() - b.height()) > 1)
+        return -1;
     int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
             if (!fixture::near(a.pixelColor(x, y), b.pixelColor(x, y), tolerance) && count++ == 0)
                 *first = {x, y};
     return count;
@@ -118,8 +135,10 @@ private slots:
                                            .arg(held).arg(first.x()).arg(first.y())));
 
         screen.release(grip + step * steps);
-        // At rest, the very pixels of a whole paint.
-        const int released = differingPixels(shownBoard(screen), paintedWhole(screen), &first, 0);
+        // At rest, the very pixels of a whole paint; at ratios such as 1.5, Qt's rasterizer rounds
+        // a few edges a level apart at another place in the window.
+        const qreal ratio = screen.form.devicePixelRatioF();
+        const int released = differingPixels(shownBoard(screen), paintedWhole(screen), &first, ratio == std::round(ratio) ? 0 : 1);
         QVERIFY2(released == 0, qPrintable(QStringLiteral("%1 pixels differ after the release, first at (%2, %3)")
                                                .arg(released).arg(first.x()).arg(first.y())));
     }
