@@ -13,8 +13,9 @@ namespace window {
 
 void paintInBoardPixels(QPainter& p, const QImage& image)
 {
-    if (const qreal r = image.devicePixelRatio(); r < 1)
-        p.scale(r, r);
+    const qreal r = image.devicePixelRatio(), taken = p.deviceTransform().m11();
+    if (r != taken)
+        p.scale(r / taken, r / taken);
 }
 
 ImagePicture::ImagePicture(QSize boardSize, qreal resolution) : size_(boardSize)

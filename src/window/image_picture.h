@@ -14,8 +14,9 @@ class QPainter;
 
 namespace window {
 
-// A painter on an image whose device pixel ratio is its resolution paints in board pixels:
-// QPainter scales by a ratio of 1 or more itself, and takes one below 1 as 1.
+// A painter on an image whose device pixel ratio is its resolution paints in board pixels, at
+// that very ratio: QPainter scales by the ratio rounded to 1/65536 itself, and takes one below 1
+// as 1. Text placed to the device pixel by the ratio then falls where the board's own does.
 void paintInBoardPixels(QPainter& p, const QImage& image);
 
 // The canvas's persistent picture, kept at the resolution it is shown at (board pixels × the
