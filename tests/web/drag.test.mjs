@@ -343,12 +343,16 @@ test('初期画面 and a right press on the board both return to the initial scr
 // screen at three device pixels a pixel the labels' sprites fill their atlas during the drag, and it begins afresh; held below
 // BC, a lifted copy's sides lie partly between the layers, so their corners are met by two canvases.
 // Where the board lies on whole device pixels, the screen must show what its layers hold. A
-// browser without offscreen canvases keeps its still layers on canvases of their own.
+// browser without offscreen canvases keeps its still layers on canvases of their own. At the
+// ratios laptops have, a CSS pixel is no whole number of device pixels.
 const longDrags = [
   { scale: 1, width: 1036, height: 700, sweeps: [300, 560, 380, 500], shown: true },
   { scale: 2, width: 1036, height: 700, sweeps: [300, 560, 380, 500], shown: true },
   { scale: 3, width: 1920, height: 1080, sweeps: [300, 560, 150, 630], fillsAtlas: true },
   { scale: 2, width: 1036, height: 700, sweeps: [300, 560, 380, 500], shown: true, without: ['OffscreenCanvas'] },
+  { scale: 1.25, width: 1036, height: 700, sweeps: [300, 560, 380, 500] },
+  { scale: 1.5, width: 1036, height: 700, sweeps: [300, 560, 380, 500], shown: true },
+  { scale: 1.75, width: 1036, height: 700, sweeps: [300, 560, 380, 500] },
 ];
 for (const { scale, width, height, sweeps, fillsAtlas, shown, without = [] } of longDrags) {
   test(`a long drag of DE with everything shown ends as a whole repaint shows it, ${width}×${height}, device pixel ratio ${scale}${without.length ? `, without ${without}` : ''}`, async () => {
