@@ -4,10 +4,15 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/keep_manifest.cmake)
 file(REMOVE_RECURSE ${SCRATCH})
-# cpack installs from the build folder, whose manifest then lists the package's /usr paths.
 run_keeping_manifest(${BUILD_DIR} ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${SCRATCH})
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cpack failed (exit ${rc}):\n${out}")
+endif()
+# cpack installs from the build folder too: the list of a real install there must outlive it.
+list(FIND touched install_manifest.txt at)
+if(NOT at EQUAL -1)
+    message(FATAL_ERROR "cpack wrote ${BUILD_DIR}/install_manifest.txt, where the README's uninstall line "
+                        "would take the package's /usr paths for the last install's")
 endif()
 file(GLOB debs ${SCRATCH}/*.deb)
 list(LENGTH debs count)

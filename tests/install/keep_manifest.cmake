@@ -1,23 +1,39 @@
-# cmake --install and cpack both write the list of the files they put in place to the build
-# folder's install_manifest.txt, which the README's uninstall line feeds to rm. A scratch
-# install must leave a real install's list as it was: run_keeping_manifest(BUILD_DIR command...)
-# runs the command, sets rc and out, and puts the manifest back as it was, or removes it if
-# there was none.
+# cmake --install writes the list of the files it put in place to the build folder's
+# install_manifest.txt, which the README's uninstall line feeds to rm, and an install of one
+# component to install_manifest_COMPONENT.txt. A scratch install must leave a real install's
+# lists as they were: run_keeping_manifest(BUILD_DIR command...) runs the command, sets rc and
+# out, and puts every manifest back as it was, removing those there were not; `touched` names
+# the manifests the command wrote, changed or removed.
 function(run_keeping_manifest build_dir)
-    set(manifest ${build_dir}/install_manifest.txt)
-    set(kept FALSE)
-    if(EXISTS ${manifest})
-        file(READ ${manifest} saved)
-        set(kept TRUE)
-    endif()
+    file(GLOB before RELATIVE ${build_dir} ${build_dir}/install_manifest*.txt)
+    foreach(name ${before})
+        file(READ ${build_dir}/${name} saved_${name})
+    endforeach()
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-    if(kept)
-        file(WRITE ${manifest} "${saved}")
-    else()
-        file(REMOVE ${manifest})
-    endif()
+    file(GLOB after RELATIVE ${build_dir} ${build_dir}/install_manifest*.txt)
+    set(touched "")
+    # Scripts run with every policy old: list(FIND), not IN_LIST.
+    foreach(name ${after})
+        list(FIND before ${name} at)
+        if(at EQUAL -1)
+            list(APPEND touched ${name})
+            file(REMOVE ${build_dir}/${name})
+        endif()
+    endforeach()
+    foreach(name ${before})
+        set(now "")
+        if(EXISTS ${build_dir}/${name})
+            file(READ ${build_dir}/${name} now)
+        endif()
+        list(FIND after ${name} at)
+        if(at EQUAL -1 OR NOT "${now}" STREQUAL "${saved_${name}}")
+            list(APPEND touched ${name})
+            file(WRITE ${build_dir}/${name} "${saved_${name}}")
+        endif()
+    endforeach()
     set(rc ${result} PARENT_SCOPE)
     set(out "${output}" PARENT_SCOPE)
+    set(touched ${touched} PARENT_SCOPE)
 endfunction()
 
 # Run as a script: cmake -DBUILD_DIR=... -P keep_manifest.cmake -- command..., for a test that
