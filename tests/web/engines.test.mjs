@@ -142,6 +142,17 @@ const cases = [
     }
   }],
 
+  ['the board\'s frame is the desktop\'s sunken panel, grey above and left and white below and right', async (page) => {
+    const png = await page.screenshot();
+    // Its two pixels across, at each side of the board's place, (8, 48) 817 × 641.
+    const grey = [0x9f, 0x9f, 0x9f], white = [255, 255, 255];
+    for (const [side, x, y, w, h, colour] of [['above', 400, 48, 1, 2, grey], ['left', 8, 300, 2, 1, grey],
+                                              ['below', 400, 687, 1, 2, white], ['right', 823, 300, 2, 1, white]]) {
+      const shown = (await viewportPixels(page, png, x, y, w, h)).flat();
+      assert.ok(shown.every((p) => near(p, colour, 8)), `${side}: ${JSON.stringify(shown)}`);
+    }
+  }],
+
   ['an enabled button\'s caption is black and a disabled one\'s the lighter grey, as on the desktop', async (page) => {
     const png = await page.screenshot();
     // The darkest pixel of each caption: black where the control works, the lighter grey where not.
