@@ -44,6 +44,8 @@ public:
     static Events& instance();
 
     void listen(val target, const char* type, Handler handler, bool passive = true);
+    // Each change of the element's box, as a ResizeObserver sees it.
+    void observeSize(val target, Handler handler);
     void dispatch(int id, val event);
 
 private:

@@ -100,6 +100,13 @@ WebLesson::WebLesson(val stage)
 
     auto& events = Events::instance();
     events.listen(window_, "resize", [this](val) { layOut(); });
+    // A zoom of the text alone (Firefox's, or the system's text size it follows) sends no resize.
+    events.observeSize(textProbe_, [this, zoom = textZoom()](val) mutable {
+        if (const double now = textZoom(); now != zoom) {
+            zoom = now;
+            layOut();
+        }
+    });
     events.listen(window_, "scroll", [this](val) { followScroll(); });
     watchPixelRatio();
     // The board is shown pixel for pixel, but smoothly while pinched larger (lesson.css).
@@ -160,6 +167,10 @@ void WebLesson::build()
     separators_ = createElement("div");
     separators_.set("className", std::string("separators"));
     stage_.call<void>("appendChild", separators_);
+    textProbe_ = createElement("div");
+    textProbe_.set("className", std::string("text-probe"));
+    textProbe_.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
+    stage_.call<void>("appendChild", textProbe_);
     for (const ControlLayout& c : lesson::layout::controls()) {
         Bound b{&c, val::undefined(), val::undefined(), lesson_.controls.find(c.name, c.index), std::nullopt};
         const std::string id = text(c.name) + (c.index >= 0 ? std::to_string(c.index) : std::string());
@@ -281,8 +292,18 @@ void WebLesson::wire(const Bound& b)
     }
 }
 
+// How far the browser enlarges text alone, over the font sizes the page sets: the captions,
+// grown in boxes that stay, covered one another and the heading.
+double WebLesson::textZoom() const
+{
+    const double width = textProbe_.call<val>("getBoundingClientRect")["width"].as<double>();
+    return width > 0 ? width / 100 : 1;
+}
+
 // The stage scales uniformly to the window, s = min(width / 1036, height / 700), centred;
 // every place and font size is multiplied by s, so text and lines are drawn at full resolution.
+// A zoom of the text alone enlarges the whole lesson instead, as the browser's own zoom does,
+// with the font sizes set less by what the browser adds to them.
 void WebLesson::layOut()
 {
     const double width = window_["innerWidth"].as<double>();
@@ -290,7 +311,9 @@ void WebLesson::layOut()
     const double ratio = window_["devicePixelRatio"].as<double>();
     const double fit = std::max(0.05, std::min(width / lesson::layout::clientWidth, height / lesson::layout::clientHeight));
     // The browser's zoom enlarges the content past the window, which then scrolls.
-    const double s = fit * std::max(1.0, zoom_.factor(ratio));
+    const double text = textZoom();
+    const double s = fit * std::max(1.0, zoom_.factor(ratio) * text);
+    const double fontScale = s / text;
     document()["documentElement"]["style"].set("overflow", std::string(s > fit ? "auto" : ""));
     const double stageLeft = std::max(0.0, std::floor((width - lesson::layout::clientWidth * s) / 2));
     const double stageTop = std::max(0.0, std::floor((height - lesson::layout::clientHeight * s) / 2));
@@ -298,7 +321,7 @@ void WebLesson::layOut()
     setStyle(stage_, "top", px(stageTop));
     setStyle(stage_, "width", px(lesson::layout::clientWidth * s));
     setStyle(stage_, "height", px(lesson::layout::clientHeight * s));
-    setStyle(stage_, "fontSize", px(lesson::FontSpec{}.pixelSize() * s));
+    setStyle(stage_, "fontSize", px(lesson::FontSpec{}.pixelSize() * fontScale));
     stage_["style"].call<void>("setProperty", std::string("--content-scale"), std::to_string(s));
     // In full: the six decimals of to_string left 1.5 × 0.666667 a hair over 1, and the browser
     // resampled the layer, every dot soft.
@@ -320,7 +343,7 @@ void WebLesson::layOut()
         }
         setStyle(b.element, "left", px(p.x * s));
         setStyle(b.element, "top", px(p.y * s));
-        setStyle(b.element, "fontSize", px(c.font.pixelSize() * s));
+        setStyle(b.element, "fontSize", px(c.font.pixelSize() * fontScale));
         if (c.kind == Kind::Label && c.fitsText)
             continue; // its box fits its text
         setStyle(b.element, "width", px(p.width * s));
@@ -358,7 +381,7 @@ void WebLesson::layOut()
     setStyle(fullScreen_, "top", px(fy * s));
     setStyle(fullScreen_, "width", px(fw * s));
     setStyle(fullScreen_, "height", px(fh * s));
-    setStyle(fullScreen_, "fontSize", px(lesson::FontSpec{}.pixelSize() * s));
+    setStyle(fullScreen_, "fontSize", px(lesson::FontSpec{}.pixelSize() * fontScale));
     mustPaint_ = true;
     requestPaint();
 }

@@ -42,6 +42,7 @@ private:
     void wire(const Bound& bound);
     void focusAfter(size_t index);
     void layOut();
+    double textZoom() const;
     void watchPixelRatio();
     template <class Handler>
     void run(Handler handler);
@@ -84,6 +85,7 @@ private:
     std::vector<Bound> controls_;
     val fullScreen_ = val::undefined();
     val separators_ = val::undefined(); // the dotted lines, in a layer of device pixels
+    val textProbe_ = val::undefined();  // 1em at 100px: grows with a zoom of the text alone
     lesson::Controls synced_;
     bool everSynced_ = false;
     std::set<std::string> watchedRatios_; // the media queries of the ratios met, one watcher each

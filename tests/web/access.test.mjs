@@ -4,7 +4,8 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { AxeBuilder } from '@axe-core/playwright';
-import { around, boardDifference, colours, drag, keepBoard, launch, near, onBoard, open, pixel, serve, settle } from './lib.mjs';
+import { engines } from './engines.mjs';
+import { around, boardDifference, colours, controls, drag, keepBoard, launch, near, onBoard, open, pixel, serve, settle } from './lib.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -122,6 +123,35 @@ for (const [name, screenAt, zoomed] of [
     assert.deepEqual(page.errors, []);
   });
 }
+
+// Text made larger alone, as Firefox's "zoom text only" or the system's text size it follows
+// does: the fonts grow but not the boxes the page sets, and the heading lay under 「初期画面」,
+// the pens' captions over one another. The whole lesson grows instead, as with the browser's zoom.
+test('a zoom of the text alone enlarges the whole lesson, each caption in its box (Firefox)', async () => {
+  const zoom = 1.5;
+  const firefox = await engines.firefox({ prefs: { 'ui.textScaleFactor': zoom * 100, 'browser.display.os-zoom-behavior': 2 } });
+  try {
+    const page = await firefox.open(server.url, { width: 1036, height: 700 });
+    const shown = await page.evaluate((ids) => {
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      const box = (e) => { const r = e.getBoundingClientRect(); return [r.left - stage.left, r.top - stage.top, r.right - stage.left, r.bottom - stage.top]; };
+      const text = (e) => { const r = document.createRange(); r.selectNodeContents(e); return box(r); };
+      const heading = document.getElementById('heading');
+      return { stage: stage.width, heading: box(heading), headingText: text(heading),
+               controls: ids.map((id) => { const e = document.getElementById(id); const b = e.closest('label') ?? e; return [id, box(b), text(b)]; }) };
+    }, controls.map((c) => c[0]));
+    assert.equal(shown.stage, 1036 * zoom);
+    for (const [[id, box, text], [, , left, top, width, height]] of shown.controls.map((c, i) => [c, controls[i]])) {
+      assert.deepEqual(box.map(Math.round), [left, top, left + width, top + height].map((v) => Math.round(v * zoom)), id);
+      assert.ok(text[0] >= box[0] - 0.5 && text[2] <= box[2] + 0.5 && text[1] >= box[1] - 0.5 && text[3] <= box[3] + 0.5,
+                `${id}: its caption ${text.map(Math.round)} outside its box ${box.map(Math.round)}`);
+    }
+    assert.ok(shown.headingText[2] <= shown.controls[0][1][0], `the heading reaches ${shown.headingText[2]}, 「初期画面」 starts at ${shown.controls[0][1][0]}`);
+    assert.deepEqual(await page.errors(), []);
+  } finally {
+    await firefox.close();
+  }
+});
 
 test('every control has a name and no two share one; the captions on screen stay', async () => {
   const page = await open(browser, server.url);

@@ -57,10 +57,11 @@ async function chromium({ scale = 1 } = {}) {
   };
 }
 
-async function firefox({ scale = 1 } = {}) {
+// prefs: the user's settings, as about:config holds them.
+async function firefox({ scale = 1, prefs = {} } = {}) {
   const browser = await puppeteer.launch({
     browser: 'firefox', protocol: 'webDriverBiDi', headless: true,
-    executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
+    executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr', extraPrefsFirefox: prefs,
   });
   return {
     version: await browser.version(),
