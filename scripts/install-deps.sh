@@ -14,6 +14,8 @@ test_packages=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
     xvfb xdotool x11-utils imagemagick openbox
+    # a desktop theme's palette, as a GTK desktop hands it to Qt
+    qt6-gtk-platformtheme
     dbus at-spi2-core python3-pyatspi
     # the start-up benchmark sees the first frame through the X Damage extension
     libxdamage1

@@ -17,14 +17,44 @@ static void registerLessonFont()
 
 namespace window {
 
+namespace {
+
+// Fusion's light palette, built here: the style hands out the desktop theme's, and a dark
+// theme's light captions were all but invisible on the lesson's pale buttons and window.
+QPalette fusionLightPalette()
+{
+    const QColor window(239, 239, 239), light = window.lighter(150), mid = window.darker(130), dark = window.darker(150);
+    const QColor shadow = dark.darker(135), disabledText(190, 190, 190), highlight(48, 140, 198);
+    QPalette p(Qt::black, window, light, dark, mid, Qt::black, Qt::white, Qt::white, window);
+    p.setColor(QPalette::Midlight, mid.lighter(110));
+    p.setColor(QPalette::Shadow, shadow);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::Base, window);
+    p.setColor(QPalette::Disabled, QPalette::Dark, QColor(209, 209, 209).darker(110));
+    p.setColor(QPalette::Disabled, QPalette::Shadow, shadow.lighter(150));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::Highlight, highlight);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+    QColor placeholder(Qt::black);
+    placeholder.setAlpha(128);
+    p.setColor(QPalette::PlaceholderText, placeholder);
+    return p;
+}
+
+} // namespace
+
 void prepareApplication()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Fusion greys disabled captions to #bebebe, 1.4:1 on the window's pale green, which a
     // projector washes out; this grey keeps 4.3:1 there and still reads as disabled.
-    QPalette palette = QApplication::style()->standardPalette();
+    QPalette palette = fusionLightPalette();
     for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
         palette.setColor(QPalette::Disabled, role, kDisabledCaption);
+    // None left to the desktop's theme either.
+    palette.setResolveMask(~QPalette::ResolveMask(0));
     QApplication::setPalette(palette);
     // Every pointer move reaches the lesson, however fast the pointer: a memo stroke keeps
     // each point. The board paints once a frame whatever the rate (BoardView::refresh).

@@ -6,11 +6,12 @@ usage: lesson_e2e.py PROGRAM BUILD_DIR SCENARIO
 
 import os
 import signal
+import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True  # tests write nothing into the source tree
-from xsession import CLIENT_SIZE, CheckFailed, Colour, Count, ScreenColour, Session, absent
+from xsession import CLIENT_SIZE, WAIT, CheckFailed, Colour, Count, ScreenColour, Session, absent
 
 WHITE = (255, 255, 255)
 GREEN = (0, 128, 0)
@@ -481,9 +482,49 @@ def small_screen(s, build_dir):
         quit_by_button(s)
 
 
+# Desktop themes as Qt's GTK platform theme hands them over: the window keeps the lesson's own
+# look, pixel for pixel, with DE and a length shown, a box checked and the keyboard's ring on.
+THEMES = [{"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": theme} for theme in ("Adwaita:dark", "HighContrastInverse")]
+
+
+def client_pixels(s, shot):
+    (x, y), (w, h) = s.origin, s.client_size
+    return b"".join(shot.pixels[3 * ((y + row) * shot.width + x):3 * ((y + row) * shot.width + x + w)]
+                    for row in range(h))
+
+
+def themed_look(s, env):
+    s.launch(env=env)
+    s.click_control(*DE)
+    s.check("de-shown", DE_AT_START)
+    s.click_control(*LENGTH1)
+    s.key("Tab")
+
+
+def desktop_themes(s, build_dir):
+    plugins = subprocess.run(["qtpaths6", "--query", "QT_INSTALL_PLUGINS"], capture_output=True, text=True).stdout.strip()
+    if not os.path.exists(os.path.join(plugins, "platformthemes", "libqgtk3.so")):
+        raise CheckFailed("no Qt GTK platform theme in %s: scripts/install-deps.sh installs qt6-gtk-platformtheme" % plugins)
+    plain = None
+    for env in [{}] + THEMES:
+        themed_look(s, env)
+        if plain is None:
+            time.sleep(0.5)  # the ring and the box drawn
+            plain = client_pixels(s, s.shot())
+        else:
+            what = " ".join("%s=%s" % kv for kv in env.items())
+            deadline = time.monotonic() + WAIT
+            while (differ := sum(a != b for a, b in zip(client_pixels(s, s.shot()), plain))) and time.monotonic() < deadline:
+                time.sleep(0.1)
+            if differ:
+                raise CheckFailed("%s: %d channel values of the window differ from the unthemed one" % (what, differ))
+            print("ok   %-28s the window as without a theme" % what)
+        quit_by_button(s)
+
+
 SCENARIOS = {"smoke": smoke, "lesson": lesson, "close-during-drag": close_during_drag,
              "control-during-drag": control_during_drag,
-             "close-in-memo": close_in_memo, "qt-options": qt_options,
+             "close-in-memo": close_in_memo, "qt-options": qt_options, "desktop-themes": desktop_themes,
              "scale-variables": (scale_variables, dict(screen=PROJECTOR)),
              "small-screen": (small_screen, dict(screen=(1024, 768), window_manager=True))}
 # Each at 1920x1080, on a bare X server and under a window manager.
