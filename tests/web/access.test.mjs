@@ -153,6 +153,46 @@ test('a zoom of the text alone enlarges the whole lesson, each caption in its bo
   }
 });
 
+// Pixels of two PNGs (base64) of one size that differ, decoded in a page.
+const differingPixels = (page, a, b) => page.evaluate(async ([a, b]) => {
+  const data = async (png) => {
+    const image = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], { type: 'image/png' }));
+    const c = Object.assign(document.createElement('canvas'), { width: image.width, height: image.height }).getContext('2d');
+    c.drawImage(image, 0, 0);
+    return c.getImageData(0, 0, image.width, image.height).data;
+  };
+  const [x, y] = [await data(a), await data(b)];
+  let n = 0;
+  for (let i = 0; i < x.length; i += 4) n += x[i] !== y[i] || x[i + 1] !== y[i + 1] || x[i + 2] !== y[i + 2];
+  return n;
+}, [a, b]);
+
+// Chromium's darkening of pages on a machine that prefers dark (Android's "darken websites", a
+// flag elsewhere) left the board green but turned the window dark: the heading dark green on
+// green, the ring black on near black. The lesson keeps its own colours, as the desktop window
+// does under a dark theme.
+test('a browser that darkens pages leaves the lesson its own colours', async () => {
+  const darkening = await launch(['--blink-settings=forceDarkModeEnabled=true']);
+  try {
+    const look = async (b, colorScheme) => {
+      const page = await open(b, server.url, { colorScheme });
+      await page.evaluate(() => document.getElementById('notice')?.style.setProperty('visibility', 'hidden'));
+      await page.click('#segmentButton');
+      await page.click('#hint1Button');
+      await page.keyboard.press('Tab');
+      await page.mouse.move(500, 695); // off the buttons, none hovered
+      await settle(page);
+      return { page, png: (await page.screenshot()).toString('base64') };
+    };
+    const plain = await look(browser), darkened = await look(darkening, 'dark');
+    const differ = await differingPixels(plain.page, plain.png, darkened.png);
+    assert.equal(differ, 0, `${differ} pixels differ`);
+    assert.deepEqual(darkened.page.errors, []);
+  } finally {
+    await darkening.close();
+  }
+});
+
 test('every control has a name and no two share one; the captions on screen stay', async () => {
   const page = await open(browser, server.url);
   const controls = await named(page);

@@ -125,8 +125,9 @@ function chromiumPath() {
 const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                       '--disable-component-update', '--disable-sync'];
 
-export function launch() {
-  return chromium.launch({ executablePath: chromiumPath(), args: chromiumArgs });
+// args: more of Chromium's switches, as a user's settings set them.
+export function launch(args = []) {
+  return chromium.launch({ executablePath: chromiumPath(), args: [...chromiumArgs, ...args] });
 }
 
 // A browser with a profile kept in a folder, as a user's is: it installs apps, and a second
@@ -140,10 +141,11 @@ export function launchProfile(folder) {
 // Opens the lesson in a fresh context and waits for its first complete frame. Console errors
 // and page errors are collected in page.errors. The screen is the page's size unless given.
 // without: names of globals taken away before the page runs, as an older browser lacks them.
+// colorScheme: 'dark' for a machine that prefers dark.
 export async function open(browser, url, { width = stage.width, height = stage.height, scale = 1, touch = false,
-                                          mobile = false, screen, without = [] } = {}) {
+                                          mobile = false, screen, colorScheme, without = [] } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: touch,
-                                             isMobile: mobile, ...(screen && { screen }) });
+                                             isMobile: mobile, ...(screen && { screen }), ...(colorScheme && { colorScheme }) });
   const page = await context.newPage();
   if (without.length)
     await page.addInitScript((names) => { for (const name of names) delete window[name]; }, without);
