@@ -2,7 +2,11 @@
 // pixels, and the folder works opened straight from a file.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { board, boardPixels, boardScale, colours, fileUrl, labels, launch, near, onBoard, open, pixel, serve, settle, stage } from './lib.mjs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { board, boardPixels, boardScale, colours, fileUrl, labels, launch, launchProfile, near, onBoard, open, pixel, serve, settle,
+         stage } from './lib.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -101,6 +105,40 @@ for (const [width, height, ratio] of [[1920, 1080, 1], [1366, 768, 1], [1036, 70
     }
   });
 }
+
+// Where each box's and pen's caption starts, from the box's right edge, in page pixels.
+const captionGaps = (page) => page.evaluate(() => [...document.querySelectorAll('#stage label input')].map((input) => {
+  const caption = document.createRange();
+  caption.setStartAfter(input);
+  caption.setEndAfter(input.closest('label').lastChild);
+  return caption.getBoundingClientRect().left - input.getBoundingClientRect().right;
+}));
+
+// The gap was the box's own em, of the browser's form-control font: it kept its 3.3 pixels
+// at any size of the content, and grew with the browser's default font size (Chromium's
+// "Font size" setting), which sizes none of the lesson's captions, moving them off their places.
+test('a caption stands off its box by a gap that grows with the content, whatever the default font size', async () => {
+  const page = await open(browser, server.url, { width: 1036, height: 700 });
+  const designed = await captionGaps(page);
+  assert.equal(designed.length, 10); // 長さ１, 長さ２ and the eight pens
+  await page.setViewportSize({ width: 2072, height: 1400 });
+  await page.waitForFunction(() => document.getElementById('board').width > 1600);
+  close(await captionGaps(page), designed.map((g) => 2 * g), 'at twice the size', 0.1);
+  const folder = mkdtempSync(join(tmpdir(), 'lesson-profile-'));
+  mkdirSync(join(folder, 'Default'));
+  writeFileSync(join(folder, 'Default', 'Preferences'), JSON.stringify({ webkit: { webprefs: { default_font_size: 24 } } }));
+  const context = await launchProfile(folder);
+  try {
+    const large = context.pages()[0];
+    await large.goto(server.url);
+    await large.waitForFunction(() => Number(document.getElementById('stage').dataset.frames) > 0);
+    assert.equal(await large.evaluate(() => parseFloat(getComputedStyle(document.body).fontSize)), 24, 'the default font size taken');
+    close(await captionGaps(large), designed, 'with a default font size of 24', 0.1);
+  } finally {
+    await context.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
 
 test('a memo stroke stays crisp when the window grows', async () => {
   const page = await open(browser, server.url, { width: 1036, height: 700 });
