@@ -493,6 +493,18 @@ def client_pixels(s, shot):
                     for row in range(h))
 
 
+def steady_pixels(s):
+    """The window once two screenshots a moment apart agree: the box and the ring drawn."""
+    deadline = time.monotonic() + WAIT
+    last = client_pixels(s, s.shot())
+    while True:
+        time.sleep(0.2)
+        now = client_pixels(s, s.shot())
+        if now == last or time.monotonic() > deadline:
+            return now
+        last = now
+
+
 def themed_look(s, env):
     s.launch(env=env)
     s.click_control(*DE)
@@ -509,8 +521,7 @@ def desktop_themes(s, build_dir):
     for env in [{}] + THEMES:
         themed_look(s, env)
         if plain is None:
-            time.sleep(0.5)  # the ring and the box drawn
-            plain = client_pixels(s, s.shot())
+            plain = steady_pixels(s)
         else:
             what = " ".join("%s=%s" % kv for kv in env.items())
             deadline = time.monotonic() + WAIT
