@@ -138,31 +138,36 @@ test('a lesson open since the first visit stays as it is when another tab brings
   }
 });
 
-// Online, but the server not answering yet when the damaged page is fetched again (a network
-// just joined, a server starting up): the page tries again by itself until it is whole.
-test('a damaged page kept offline mends itself once the server answers, though it did not when the network came', async () => {
-  const folder = build('retried');
-  const folderServer = await serve(folder);
-  const context = await browser.newContext();
-  try {
-    const page = await context.newPage();
-    await openKept(page, folderServer.url);
-    await page.evaluate(async () => {
-      const cache = await caches.open((await caches.keys())[0]);
-      await cache.put('index.html', new Response('\u0000garbage', { headers: { 'Content-Type': 'text/html' } }));
-    });
-    const whole = readFileSync(join(folder, 'index.html'));
-    rmSync(join(folder, 'index.html'));
-    await page.reload();
-    await page.waitForFunction(() => document.body.textContent.includes('教材のファイルが壊れています'));
-    writeFileSync(join(folder, 'index.html'), whole);
-    await started(page);
-    assert.equal(await shownBuild(page), 'retried retried retried');
-  } finally {
-    await context.close();
-    await folderServer.close();
-  }
-});
+// Online, but the server not answering yet when a damaged file is fetched again (a network
+// just joined, a server starting up): the page tries again by itself until the lesson starts.
+const notAnswering = [
+  ['page', 'index.html', '教材のファイルが壊れています'],
+  ['script', 'lesson.js', '教材を開けませんでした'],
+];
+for (const [what, file, message] of notAnswering)
+  test(`a damaged ${what} kept offline mends itself once the server answers, though it did not when the network came`, async () => {
+    const folder = build(`retried-${what}`);
+    const folderServer = await serve(folder);
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      await openKept(page, folderServer.url);
+      await page.evaluate(async (file) => {
+        const cache = await caches.open((await caches.keys())[0]);
+        await cache.put(file, new Response('\u0000garbage', { headers: { 'Content-Type': 'text/plain' } }));
+      }, file);
+      const whole = readFileSync(join(folder, file));
+      rmSync(join(folder, file));
+      await page.reload();
+      await page.waitForFunction((text) => document.body.textContent.includes(text), message);
+      writeFileSync(join(folder, file), whole);
+      await started(page);
+      assert.equal(await shownBuild(page), Array(3).fill(`retried-${what}`).join(' '));
+    } finally {
+      await context.close();
+      await folderServer.close();
+    }
+  });
 
 // what, the file, what the cache holds instead (null: nothing), what the page says offline, and
 // whether the lesson still starts beneath it

@@ -19,16 +19,22 @@
   };
 
   // An error before the lesson's first frame, a script that did not load among them, means it
-  // did not start. When the network comes back, the worker can fetch afresh what was damaged.
+  // did not start. When the network comes back, the worker can fetch afresh what was damaged;
+  // while it is there, every few seconds until the lesson starts, as the server may not answer
+  // yet the moment it comes (a network just joined).
   let failed = false;
   const started = () => Number(document.getElementById('stage')?.dataset.frames) > 0;
-  const fail = (event) => {
+  const again = () => { if (!started()) location.reload(); };
+  const fail = (event, retry = true) => {
     if (failed || started() || (event.target !== window && !(event.target instanceof HTMLScriptElement)))
       return;
     failed = true;
     // Without WebAssembly no network helps: the browser itself cannot run the lesson.
-    say(typeof WebAssembly === 'object' ? '教材を開けませんでした。ネットワークにつないで、もう一度読み込んでください。'
-                                        : 'このブラウザでは教材を開けません。新しいブラウザで開いてください。', { lasting: true });
+    const runs = typeof WebAssembly === 'object';
+    say(runs ? '教材を開けませんでした。ネットワークにつないで、もう一度読み込んでください。'
+             : 'このブラウザでは教材を開けません。新しいブラウザで開いてください。', { lasting: true });
+    if (runs && retry && navigator.onLine)
+      setTimeout(again, 5000);
   };
   addEventListener('error', fail, true);
   addEventListener('unhandledrejection', fail);
@@ -38,7 +44,7 @@
   // first, where it is seen unstyled.
   if (getComputedStyle(document.body).overflow !== 'hidden') {
     document.body.prepend(notice);
-    fail({ target: window });
+    fail({ target: window }, false); // the lesson may start all the same
   }
 
   // On a slow network the page stays empty while the lesson arrives: after a moment it says so,
