@@ -8,6 +8,11 @@ namespace scene {
 
 inline constexpr int kBoardBorder = 2; // layout pixels
 
+// The longest side, in device pixels, of what holds the board's pixels: more than an 8k
+// projector shows of it. A browser gives no canvas much larger, and Chromium's page crashed
+// with the board's four canvases at 16384.
+inline constexpr int kMaxBoardSide = 8192;
+
 // Where the lesson's board lies: the layout's place less the border, in layout pixels.
 inline lesson::layout::Place boardInside()
 {

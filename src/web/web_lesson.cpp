@@ -41,6 +41,7 @@ using lesson::layout::ControlLayout;
 using lesson::layout::Kind;
 
 using scene::kBoardBorder;
+using scene::kMaxBoardSide;
 
 int boardWidth()
 {
@@ -359,18 +360,22 @@ void WebLesson::layOut()
             // the canvases' CSS size is the store's exactly: the browser, putting them on whole
             // device pixels, then shows them one to one, where a fraction of a pixel more or less
             // would have them resampled, softly.
-            const int deviceWidth = int(std::lround(boardWidth() * s * ratio));
-            const int deviceHeight = int(std::lround(boardHeight() * s * ratio));
+            // Past kMaxBoardSide (a 4k screen at the browser's largest zoom) the board is drawn
+            // at that side, as the desktop keeps its picture, and shown enlarged, smoothly.
+            const double k = std::min(s * ratio, kMaxBoardSide / double(std::max(boardWidth(), boardHeight())));
+            const bool enlarged = k < s * ratio;
+            const int deviceWidth = int(std::lround(boardWidth() * k));
+            const int deviceHeight = int(std::lround(boardHeight() * k));
             for (val* c : {&canvas_, &underlay_, &overlay_}) {
-                setStyle(*c, "width", px(deviceWidth / ratio));
-                setStyle(*c, "height", px(deviceHeight / ratio));
+                setStyle(*c, "width", px(enlarged ? boardWidth() * s : deviceWidth / ratio));
+                setStyle(*c, "height", px(enlarged ? boardHeight() * s : deviceHeight / ratio));
             }
+            stage_["classList"].call<void>("toggle", std::string("enlarged"), enlarged);
             // Drawn at the scale itself, as the desktop's board is, not stretched to the store's
             // whole pixels: at 1.5 that moved every line by up to 0.4 of a pixel, soft.
-            const double k = s * ratio;
             picture_.resize(deviceWidth, deviceHeight, k);
             painter_->resize(deviceWidth, deviceHeight, k);
-            scale_ = k / ratio; // the board's CSS pixels per lesson pixel, as drawn
+            scale_ = enlarged ? s : k / ratio; // the board's CSS pixels per lesson pixel, as drawn
             boardPageLeft_ = stageLeft + (p.x + kBoardBorder) * s;
             boardPageTop_ = stageTop + (p.y + kBoardBorder) * s;
             followScroll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lesson/board.h"
+#include "scene/board_frame.h"
 #include "scene/memo_history.h"
 
 #include <QImage>
@@ -45,9 +46,8 @@ public:
     qsizetype historyBytes() const { return qsizetype(scene::MemoHistory::recentBytes()) + base_.sizeInBytes(); }
     qreal baseResolution() const { return base_.isNull() ? 0 : baseSize_.resolution; }
 
-    // The longest side the image may have, whatever the scale: 8192 pixels is a 6.5-megapixel
-    // board, more than an 8k projector shows of it.
-    static constexpr int kMaxImageSide = 8192;
+    // The longest side the image may have, whatever the scale.
+    static constexpr int kMaxImageSide = scene::kMaxBoardSide;
 
 private:
     qreal bounded(qreal resolution) const;

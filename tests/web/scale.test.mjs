@@ -140,6 +140,27 @@ test('a caption stands off its box by a gap that grows with the content, whateve
   }
 });
 
+// The browser's largest zoom on an 8k screen gives the board more device pixels than a canvas
+// may have: it is drawn at 8192 pixels a side, as the desktop keeps its picture, and shown
+// enlarged, not left unstarted.
+test('a device pixel ratio past the largest canvas still shows the board, and DE drags', async () => {
+  const page = await open(browser, server.url, { width: 1036, height: 700, scale: 24 });
+  const g = await geometry(page);
+  assert.deepEqual(g.store, [8192, 6419], 'backing store');
+  close(g.canvas.slice(2), [board.width, board.height], 'board CSS size', 1.5);
+  assert.ok(near(await pixel(page, 360, 373), colours.white), 'AB');
+  await page.click('#segmentButton');
+  await settle(page);
+  const [x, y] = await onBoard(page, 467, 442);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x, y + 100, { steps: 4 });
+  await page.mouse.up();
+  await settle(page);
+  assert.ok(near(await pixel(page, 350, 542), colours.red), 'DE at 542');
+  assert.deepEqual(page.errors, []);
+});
+
 test('a memo stroke stays crisp when the window grows', async () => {
   const page = await open(browser, server.url, { width: 1036, height: 700 });
   await page.click('#memoButton');
