@@ -369,10 +369,15 @@ void LessonWindow::setFullScreen(bool on)
         if (placing_) // full screen has no frame to fit
             endPlacing();
         normalPlace_ = geometry();
+        wasMaximised_ = isMaximized();
         // With no window manager nothing acts on the full-screen state: take the screen first,
-        // as a later move or resize would end the state.
-        setGeometry(screen()->geometry());
+        // as a later move or resize would end the state. A maximised window has a manager,
+        // which would keep the screen's size as the one to come back to from maximised.
+        if (!wasMaximised_)
+            setGeometry(screen()->geometry());
         showFullScreen();
+    } else if (wasMaximised_) {
+        showMaximized();
     } else {
         showNormal();
         setGeometry(normalPlace_);

@@ -95,6 +95,7 @@ private:
     QRect frameDesigned_, boardDesigned_;
     ContentScale scale_;
     QRect normalPlace_; // where full screen returns to
+    bool wasMaximised_ = false; // and whether maximised, which full screen takes off
     // While placeAtScale waits for the window manager's frame.
     struct Placing {
         qreal scale;
