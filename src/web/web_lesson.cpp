@@ -158,6 +158,12 @@ WebLesson::WebLesson(val stage)
             target.call<val>("closest", std::string("button, input, label, canvas")).isNull())
             e.call<void>("preventDefault");
     }, false);
+    // The mouse's back and forward buttons, which the desktop window ignores, would take the
+    // browser from the lesson; Chromium lets the page keep them at their release.
+    events.listen(window_, "mouseup", [](val e) {
+        if (const int button = e["button"].as<int>(); button == 3 || button == 4)
+            e.call<void>("preventDefault");
+    }, false);
     // A right press goes back to the initial screen, as on the desktop, with no menu.
     events.listen(canvas_, "contextmenu", [](val e) { e.call<void>("preventDefault"); }, false);
     requestPaint();

@@ -1,5 +1,6 @@
 // Touch gestures beside the board: a swipe never takes the browser away from the lesson, and
 // two fingers may still enlarge the page there, but not on the board, which keeps its touches.
+// Nor do the mouse's back and forward buttons, which the desktop window ignores.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, open, serve, settle } from './lib.mjs';
@@ -62,4 +63,26 @@ test('two fingers spread beside the board enlarge the page, and on the board the
     assert.deepEqual(page.errors, []);
     await page.context().close();
   }
+});
+
+test('the mouse\'s back and forward buttons, on the board or beside it, leave the lesson where it is', async () => {
+  const page = await open(browser, server.url);
+  const cdp = await page.context().newCDPSession(page);
+  // where, page pixels of the designed 1036 × 700 stage
+  for (const [where, [x, y]] of [['the board', [300, 300]], ['the right margin', [1020, 620]]]) {
+    for (const [button, bit] of [['back', 8], ['forward', 16]]) {
+      await page.goto(`${server.url}?before`);
+      await page.goto(server.url);
+      await page.goto(`${server.url}?after`);
+      await page.goBack();
+      await page.waitForFunction(() => Number(document.getElementById('stage')?.dataset.frames) > 0);
+      const navigated = page.waitForEvent('framenavigated', { timeout: 1500 }).then(() => true, () => false);
+      await cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+      await cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button, buttons: bit, clickCount: 1 });
+      await cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button, buttons: 0, clickCount: 1 });
+      assert.equal(await navigated, false, `${button} on ${where} navigated to ${page.url()}`);
+      assert.equal(page.url(), server.url);
+    }
+  }
+  assert.deepEqual(page.errors, []);
 });
