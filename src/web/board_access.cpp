@@ -80,7 +80,12 @@ BoardAccess::BoardAccess(lesson::Lesson& lesson, val stage, val board)
 
 bool BoardAccess::key(const val& event)
 {
-    const std::optional<scene::Key> key = boardKey(event["code"].as<std::string>());
+    const std::string code = event["code"].as<std::string>();
+    std::optional<scene::Key> key = boardKey(code);
+    // The keypad's with Num Lock off are the arrows and the pages by what they mean, as Qt
+    // names them to the desktop.
+    if (!key && code.starts_with("Numpad") && event["key"].isString())
+        key = boardKey(event["key"].as<std::string>());
     if (!key)
         return false;
     // A key that comes up with Ctrl, Alt or Meta down still lets go what it held.

@@ -498,6 +498,28 @@ test('PageDown, as a presenter\'s remote sends it, moves DE a tenth of AE from w
   assert.ok(near(await pixel(page, 400, 442), colours.red), 'arrows move DE only from the board');
 });
 
+// With Num Lock off the keypad's keys are the arrows and the pages by what they mean, as the
+// desktop takes them, though their place is the keypad's.
+test('the keypad\'s arrows and pages with Num Lock off work the board as the others do', async () => {
+  const page = await open(browser, server.url);
+  await showDE(page);
+  await page.focus('#board');
+  const cdp = await page.context().newCDPSession(page);
+  const press = async (code, key, keyCode, times) => {
+    for (let i = 0; i < times; ++i)
+      for (const type of ['rawKeyDown', 'keyUp'])
+        await cdp.send('Input.dispatchKeyEvent', { type, code, key, windowsVirtualKeyCode: keyCode, location: 3 });
+    await settle(page);
+  };
+  await press('Numpad2', 'ArrowDown', 40, 10);
+  assert.ok(await around(page, 400, 452, colours.red), 'DE at 452');
+  await press('Numpad8', 'ArrowUp', 38, 10);
+  assert.ok(near(await pixel(page, 400, 442), colours.red), 'back at 442');
+  await press('Numpad3', 'PageDown', 34, 3);
+  assert.equal(await announced(page), 'AD 6.5, AE 4.3, AB 9, AC 6');
+  assert.deepEqual(page.errors, []);
+});
+
 // A control that goes out of use under the keyboard's focus hands it on to the next one, as the
 // desktop does; the focus left on the page itself would be read as nothing at all.
 for (const [pressed, next] of [['eraseDbfCopyButton', 'constructGButton'], ['eraseDbgCopyButton', 'quitButton']]) {
