@@ -330,11 +330,18 @@ void WebLesson::layOut()
     setStyle(stage_, "height", px(lesson::layout::clientHeight * s));
     setStyle(stage_, "fontSize", px(lesson::FontSpec{}.pixelSize() * fontScale));
     stage_["style"].call<void>("setProperty", std::string("--content-scale"), std::to_string(s));
-    // In full: the six decimals of to_string left 1.5 × 0.666667 a hair over 1, and the browser
-    // resampled the layer, every dot soft.
-    char inverse[32];
-    std::snprintf(inverse, sizeof inverse, "%.17g", 1 / ratio);
-    setStyle(separators_, "transform", "scale(" + std::string(inverse) + ")");
+    // The separators' layer of device pixels: scaled back by the inverse in full, as the six
+    // decimals of to_string left 1.5 × 0.666667 a hair over 1, and moved onto the device pixel
+    // nearest the stage's corner, which at a ratio such as 1.25 lies between two at most window
+    // sizes. Either way the browser resampled the layer, every dot soft.
+    const auto exact = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        return std::string(text);
+    };
+    const auto toWhole = [ratio](double at) { return (std::round(at * ratio) - at * ratio) / ratio; };
+    setStyle(separators_, "transform", "translate(" + exact(toWhole(stageLeft)) + "px, " + exact(toWhole(stageTop)) +
+                                           "px) scale(" + exact(1 / ratio) + ")");
 
     for (Bound& b : controls_) {
         const ControlLayout& c = *b.layout;

@@ -70,7 +70,8 @@ for (const [width, height, ratio] of cases) {
 // The dotted separators: square dots of whole device pixels, all alike, with two dots' gap
 // between them, as on the desktop; none longer than another, none soft.
 for (const [width, height, ratio] of [[1920, 1080, 1], [1366, 768, 1], [1036, 700, 2], [1920, 1080, 2], [1366, 768, 2],
-                                      [1036, 700, 1.25], [1036, 700, 1.5], [1036, 700, 1.75], [1366, 768, 1.5]]) {
+                                      [1036, 700, 1.25], [1036, 700, 1.5], [1036, 700, 1.75], [1366, 768, 1.5],
+                                      [1368, 768, 1.5], [1370, 768, 1.25], [1037, 700, 1.25], [1367, 768, 1.75]]) {
   test(`the separators are even dots of whole device pixels in a ${width}×${height} window at ratio ${ratio}`, async () => {
     const page = await open(browser, server.url, { width, height, scale: ratio });
     const png = (await page.screenshot()).toString('base64');
