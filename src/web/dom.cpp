@@ -18,12 +18,13 @@ Events& Events::instance()
     return events;
 }
 
-void Events::listen(val target, const char* type, Handler handler, bool passive)
+void Events::listen(val target, const char* type, Handler handler, bool passive, bool capture)
 {
     const int id = int(handlers_.size());
     handlers_.push_back(std::move(handler));
     val options = val::object();
     options.set("passive", passive);
+    options.set("capture", capture);
     val::module_property("listen")(target, std::string(type), id, options);
 }
 

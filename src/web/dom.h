@@ -43,7 +43,8 @@ public:
     using Handler = std::function<void(val event)>;
     static Events& instance();
 
-    void listen(val target, const char* type, Handler handler, bool passive = true);
+    // capture: before the target's own listeners.
+    void listen(val target, const char* type, Handler handler, bool passive = true, bool capture = false);
     // Each change of the element's box, as a ResizeObserver sees it.
     void observeSize(val target, Handler handler);
     void dispatch(int id, val event);

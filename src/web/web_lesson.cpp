@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 // A pointer event's fields, and the positions of every move the browser merged into it, read
 // in one call: a property read through embind's val costs more than the lesson's whole step.
@@ -164,6 +165,31 @@ WebLesson::WebLesson(val stage)
         if (const int button = e["button"].as<int>(); button == 3 || button == 4)
             e.call<void>("preventDefault");
     }, false);
+    // Qt gives every mouse event to the widget the first held button went down on, until the
+    // last comes up: a button pressed meanwhile over another control neither clicks it nor
+    // takes the focus. The board keeps its own pointer (press()).
+    events.listen(window_, "mousedown", [this](val e) {
+        const int button = e["button"].as<int>();
+        val target = e["target"];
+        const val on = target["closest"].isUndefined()
+                           ? val::null()
+                           : target.call<val>("closest", std::string("button, label, canvas"));
+        const bool chord = (e["buttons"].as<int>() & ~buttonBit(button)) != 0;
+        if (!chord)
+            mouseOn_ = on;
+        const bool elsewhere = chord && !on.strictlyEquals(mouseOn_);
+        if (button == 0)
+            leftElsewhere_ = elsewhere;
+        if (elsewhere)
+            e.call<void>("preventDefault");
+    }, false, true);
+    // A keyboard's click (detail 0) is its own.
+    events.listen(window_, "click", [this](val e) {
+        if (!std::exchange(leftElsewhere_, false) || e["detail"].as<int>() == 0)
+            return;
+        e.call<void>("preventDefault");
+        e.call<void>("stopImmediatePropagation");
+    }, false, true);
     // A right press goes back to the initial screen, as on the desktop, with no menu.
     events.listen(canvas_, "contextmenu", [](val e) { e.call<void>("preventDefault"); }, false);
     requestPaint();

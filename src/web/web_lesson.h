@@ -94,6 +94,8 @@ private:
     PointerGate gate_;
     int heldButtons_ = 0;
     std::optional<int> grabbed_; // the pointer whose buttons went down on the board, until all are up
+    val mouseOn_ = val::null();  // the control (or the board) the mouse's first held button went down on
+    bool leftElsewhere_ = false; // the left button went down, with another held, off that control
 
     double scale_ = 1; // the board's CSS pixels per lesson pixel
     BrowserZoom zoom_;

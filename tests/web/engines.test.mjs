@@ -271,6 +271,29 @@ const cases = [
       assert.deepEqual(await page.evaluate(() => window.menus), [true], 'no menu');
     }]),
 
+  // The desktop's grab: whatever the first button went down on has the mouse until the last
+  // comes up, so a left click meanwhile over another control neither clicks nor focuses it;
+  // over the same control it is that control's.
+  ...[['on the window\'s margin', [4, 400], false],
+      ['on ＤＥ', [904, 64], false],
+      ['on 長さ２\'s caption', [920, 196], false],
+      ['on the board', [300, 400], false],
+      ['on 長さ１\'s own caption', [920, 108], true]].map(([where, at, clicked]) =>
+    [`the middle button held ${where}, a left click on 長さ１ is ${clicked ? 'its own' : 'nobody\'s'}`, async (page, t) => {
+      // WebKitWebDriver loses the middle button's release too, and it stays down for every later case.
+      if (name === 'webkit') return t.skip('a middle press leaves WebKit\'s driver with the button held');
+      await page.click('#segmentButton');
+      await page.mouse.move(...at);
+      await page.mouse.down({ button: 'middle' });
+      await page.mouse.move(920, 108, { steps: 2 });
+      await page.mouse.down();
+      await page.mouse.up();
+      await page.mouse.up({ button: 'middle' });
+      await settle(page);
+      assert.equal(await checked(page, 'wholeLengthsBox'), clicked, '長さ１ checked');
+      assert.equal(await page.evaluate(() => document.activeElement.id === 'wholeLengthsBox'), clicked, 'the focus on 長さ１');
+    }]),
+
   ['the screen shows what the board\'s layers hold, in the middle of a long drag with everything shown', async (page) => {
     await showEverything(page);
     const [x, y] = await onBoard(page, 467, 442);
