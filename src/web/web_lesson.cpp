@@ -165,6 +165,25 @@ WebLesson::WebLesson(val stage)
         if (const int button = e["button"].as<int>(); button == 3 || button == 4)
             e.call<void>("preventDefault");
     }, false);
+    // A press on a box's or a pen's caption, by any button, focuses it at once, as a press on
+    // the desktop's widget does; the browser focused it only at a click, and a press that
+    // ended off the caption left the focus nowhere.
+    events.listen(window_, "mousedown", [](val e) {
+        val target = e["target"];
+        if (e["defaultPrevented"].isTrue() || target["closest"].isUndefined())
+            return;
+        const val label = target.call<val>("closest", std::string("label"));
+        if (label.isNull())
+            return;
+        e.call<void>("preventDefault");
+        val input = label["control"];
+        if (input.isNull() || input["disabled"].isTrue())
+            return;
+        val options = val::object();
+        options.set("preventScroll", true);
+        options.set("focusVisible", false);
+        input.call<void>("focus", options);
+    }, false);
     // Qt gives every mouse event to the widget the first held button went down on, until the
     // last comes up: a button pressed meanwhile over another control neither clicks it nor
     // takes the focus. The board keeps its own pointer (press()).

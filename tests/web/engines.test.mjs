@@ -271,6 +271,26 @@ const cases = [
       assert.deepEqual(await page.evaluate(() => window.menus), [true], 'no menu');
     }]),
 
+  // A press on a box's caption focuses the box at once, by any button, with no ring, as on the
+  // desktop, also when the button comes up off the caption and nothing is clicked; one on a
+  // caption out of use leaves the focus where it was.
+  ...[['left', [920, 108], 'wholeLengthsBox'],
+      ['middle', [920, 108], 'wholeLengthsBox'],
+      ['right', [920, 108], 'wholeLengthsBox'],
+      ['left', [600, 16], 'segmentButton']].map(([button, at, focused]) =>
+    [`a ${button} press on ${focused === 'segmentButton' ? 'a pen\'s caption out of use' : '長さ１\'s caption'}, let go below it, leaves the focus on ${focused}`, async (page, t) => {
+      if (name === 'webkit' && button !== 'left') return t.skip(`WebKit's driver loses the ${button} button's release`);
+      await page.click('#segmentButton');
+      await page.mouse.move(...at);
+      await page.mouse.down({ button });
+      await page.mouse.move(at[0], at[1] + 32, { steps: 2 });
+      await page.mouse.up({ button });
+      await settle(page);
+      assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.querySelector(':focus-visible')?.id ?? null]),
+                       [focused, null], 'the focus, with no ring');
+      assert.equal(await checked(page, 'wholeLengthsBox'), false, '長さ１ not clicked');
+    }]),
+
   // The desktop's grab: whatever the first button went down on has the mouse until the last
   // comes up, so a left click meanwhile over another control neither clicks nor focuses it;
   // over the same control it is that control's.
