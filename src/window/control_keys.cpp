@@ -29,6 +29,12 @@ void ControlKeys::restop()
 
 bool ControlKeys::eventFilter(QObject* watched, QEvent* event)
 {
+    // Qt hands the Tab stop to whichever pen takes the focus, also at a press that chooses none:
+    // it goes back to the chosen pen as the focus leaves.
+    if (event->type() == QEvent::FocusOut && std::find(pens_.begin(), pens_.end(), watched) != pens_.end()) {
+        restop();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();

@@ -250,6 +250,40 @@ private slots:
         QCOMPARE(focused(), pen(3));
     }
 
+    // A press that focuses a pen but chooses none, let go off it or by another button, leaves the
+    // palette's Tab stop at the chosen pen, as in a browser; Qt handed it to the pen pressed.
+    void paletteStopStaysWithTheChosenPen_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("letGoOff");
+        QTest::newRow("left, let go off the pen") << Qt::LeftButton << true;
+        QTest::newRow("middle") << Qt::MiddleButton << false;
+        QTest::newRow("right") << Qt::RightButton << false;
+    }
+
+    void paletteStopStaysWithTheChosenPen()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, letGoOff);
+        fixture::Screen screen;
+        screen.clickAll({"segmentButton", "memoButton"});
+        screen.click("penOptions", 4);
+        QWidget* pressed = screen.control("penOptions", 2);
+        const QPoint centre = pressed->rect().center();
+        QTest::mousePress(pressed, button, {}, centre);
+        QTest::mouseRelease(pressed, button, {}, letGoOff ? centre + QPoint(0, 3 * pressed->height()) : centre);
+        QCOMPARE(QApplication::focusWidget(), pressed);
+        QVERIFY(screen.lesson().controls.find("penOptions", 4)->checked);
+        QTest::keyClick(pressed, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), screen.boardWidget());
+        QTest::keyClick(screen.boardWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), screen.control("penOptions", 4));
+        QWidget* memo = screen.control("memoButton");
+        memo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(memo, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), screen.control("penOptions", 4));
+    }
+
     // A presenter's remote: PageDown while a button has the focus moves DE a tenth of AE.
     void pageDownFromAnywhere()
     {
