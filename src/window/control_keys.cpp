@@ -1,10 +1,14 @@
 #include "control_keys.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTouchEvent>
 #include <QRadioButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace window {
 
@@ -33,6 +37,25 @@ bool ControlKeys::eventFilter(QObject* watched, QEvent* event)
     // it goes back to the chosen pen as the focus leaves.
     if (event->type() == QEvent::FocusOut && std::find(pens_.begin(), pens_.end(), watched) != pens_.end()) {
         restop();
+        return false;
+    }
+    auto* control = qobject_cast<QAbstractButton*>(watched);
+    if (!control) { // the board
+        if (event->type() == QEvent::TouchBegin && fingerDown_ &&
+            static_cast<const QTouchEvent*>(event)->device()->type() == QInputDevice::DeviceType::TouchScreen) {
+            // Released off itself, so that the finger's later moves and its lifting click nothing.
+            QAbstractButton* held = std::exchange(fingerDown_, nullptr);
+            const QPointF off(-1, -1);
+            QMouseEvent letGo(QEvent::MouseButtonRelease, off, off, held->mapToGlobal(off), Qt::LeftButton,
+                              Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(held, &letGo);
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        const bool byFinger = mouse->device()->type() == QInputDevice::DeviceType::TouchScreen;
+        fingerDown_ = event->type() == QEvent::MouseButtonPress && byFinger ? control : nullptr;
         return false;
     }
     if (event->type() != QEvent::KeyPress)

@@ -213,6 +213,7 @@ void LessonWindow::build()
         widgets_.push_back({c.name, c.index, widget, lesson_.controls.find(c.name, c.index)});
     }
     controlKeys_ = new ControlKeys(std::move(buttons), std::move(boxes), std::move(pens), this);
+    board_->installEventFilter(controlKeys_);
 }
 
 void LessonWindow::wire(QAbstractButton* button, std::string_view name, int index)

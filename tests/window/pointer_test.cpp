@@ -320,7 +320,7 @@ private slots:
     // lifted or cancelled; a finger that comes down after that takes it, as on the page.
     void severalFingers()
     {
-        enum Kind { Down, Move, Up, Cancel, BareMouse, SpaceOnBox, DownOnBox, UpOnBox };
+        enum Kind { Down, Move, Up, Cancel, BareMouse, SpaceOnBox, DownOnBox, MoveOnBox, UpOnBox };
         struct Step {
             Kind kind;
             int finger;
@@ -359,6 +359,11 @@ private slots:
              {{DownOnBox, 0, {}}, {Down, 1, {467, 442}}, {Move, 1, {467, 462}}, {UpOnBox, 0, {}},
               {Move, 1, {467, 482}}, {Up, 1, {467, 482}}},
              40},
+            {"a finger on a control, one on the board, the first slides a little on the control and lifts: "
+             "the control is not pressed",
+             {{DownOnBox, 0, {}}, {Down, 1, {467, 442}}, {MoveOnBox, 0, {4, 3}}, {UpOnBox, 0, {4, 3}},
+              {Move, 1, {467, 482}}, {Up, 1, {467, 482}}},
+             40},
             {"a control used from the keys ends the drag; a new finger drags",
              {{Down, 0, {467, 442}}, {Move, 0, {467, 462}}, {SpaceOnBox, -1, {}}, {Move, 0, {467, 500}},
               {Down, 1, {500, 462}}, {Move, 1, {500, 472}}, {Up, 1, {500, 472}}, {Up, 0, {467, 500}}},
@@ -372,7 +377,7 @@ private slots:
             std::map<int, QPoint> down; // fingers down, at the pixels of the widget each is on
             const auto touch = [&](Kind kind, int finger, QPoint at, QWidget* on) {
                 auto sequence = QTest::touchEvent(&screen.form, touchScreen);
-                const QPoint p = on == canvas ? screen.toWidget(at) : on->rect().center();
+                const QPoint p = on == canvas ? screen.toWidget(at) : on->rect().center() + at; // off its centre by at
                 for (const auto& [other, where] : down)
                     if (other != finger)
                         sequence.stationary(other);
@@ -392,8 +397,9 @@ private slots:
                 case Down:
                 case Move:
                 case Up: touch(step.kind, step.finger, step.at, canvas); break;
-                case DownOnBox: touch(Down, step.finger, {}, box); break;
-                case UpOnBox: touch(Up, step.finger, {}, box); break;
+                case DownOnBox: touch(Down, step.finger, step.at, box); break;
+                case MoveOnBox: touch(Move, step.finger, step.at, box); break;
+                case UpOnBox: touch(Up, step.finger, step.at, box); break;
                 case Cancel: {
                     QTouchEvent cancel(QEvent::TouchCancel, touchScreen);
                     QCoreApplication::sendEvent(canvas, &cancel);
