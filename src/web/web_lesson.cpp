@@ -7,6 +7,7 @@
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -197,18 +198,47 @@ WebLesson::WebLesson(val stage)
         if (!chord)
             mouseOn_ = on;
         const bool elsewhere = chord && !on.strictlyEquals(mouseOn_);
-        if (button == 0)
+        if (button == 0) {
             leftElsewhere_ = elsewhere;
+            leftOn_ = elsewhere ? val::null() : on;
+            leftInterrupted_ = false;
+        } else if (e["buttons"].as<int>() & 1) {
+            leftInterrupted_ = true;
+        }
         if (elsewhere)
             e.call<void>("preventDefault");
     }, false, true);
     // A keyboard's click (detail 0) is its own.
     events.listen(window_, "click", [this](val e) {
-        if (!std::exchange(leftElsewhere_, false) || e["detail"].as<int>() == 0)
+        if (e["detail"].as<int>() == 0)
+            return;
+        clicked_ = true;
+        if (!std::exchange(leftElsewhere_, false))
             return;
         e.call<void>("preventDefault");
         e.call<void>("stopImmediatePropagation");
     }, false, true);
+    // Chromium clicks nothing where another button went down or up while the left was held on
+    // a control; Qt's button, and Firefox, click it at the left one's release over it.
+    events.listen(window_, "mouseup", [this](val e) {
+        if (e["button"].as<int>() != 0) {
+            if (e["buttons"].as<int>() & 1)
+                leftInterrupted_ = true;
+            return;
+        }
+        if (!std::exchange(leftInterrupted_, false) || leftOn_.isNull() || leftOn_.strictlyEquals(canvas_))
+            return;
+        val target = e["target"];
+        if (target["closest"].isUndefined() ||
+            !target.call<val>("closest", std::string("button, label, canvas")).strictlyEquals(leftOn_))
+            return;
+        clicked_ = false;
+        emscripten_set_timeout([](void* self) {
+            auto* lesson = static_cast<WebLesson*>(self);
+            if (!lesson->clicked_ && !lesson->leftOn_.isNull())
+                lesson->leftOn_.call<void>("click");
+        }, 0, this);
+    }, true, true);
     // A right press goes back to the initial screen, as on the desktop, with no menu.
     events.listen(canvas_, "contextmenu", [](val e) { e.call<void>("preventDefault"); }, false);
     requestPaint();

@@ -96,6 +96,9 @@ private:
     std::optional<int> grabbed_; // the pointer whose buttons went down on the board, until all are up
     val mouseOn_ = val::null();  // the control (or the board) the mouse's first held button went down on
     bool leftElsewhere_ = false; // the left button went down, with another held, off that control
+    val leftOn_ = val::null();     // the control the left button went down on, if its own
+    bool leftInterrupted_ = false; // another button went down or up while the left was held
+    bool clicked_ = false;         // the browser clicked at the left button's last release
 
     double scale_ = 1; // the board's CSS pixels per lesson pixel
     BrowserZoom zoom_;

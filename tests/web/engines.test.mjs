@@ -271,6 +271,32 @@ const cases = [
       assert.deepEqual(await page.evaluate(() => window.menus), [true], 'no menu');
     }]),
 
+  // The left button held on a control while the middle goes down or up, on the margin or on
+  // the control itself: the left one's release over the control clicks it once, as on the desktop.
+  ...[['pressed and let go on the window\'s margin', [4, 400], false],
+      ['pressed and let go on 長さ１ itself', [920, 108], false],
+      ['held on 長さ１ before, let go meanwhile', [920, 108], true]].map(([what, at, middleFirst]) =>
+    [`the left button held on 長さ１, the middle ${what}: the left release clicks 長さ１ once`, async (page, t) => {
+      if (name === 'webkit') return t.skip('a middle press leaves WebKit\'s driver with the button held');
+      await page.click('#segmentButton');
+      if (middleFirst) {
+        await page.mouse.move(...at);
+        await page.mouse.down({ button: 'middle' });
+      }
+      await page.mouse.move(920, 108);
+      await page.mouse.down();
+      await page.mouse.move(...at, { steps: 2 });
+      if (!middleFirst)
+        await page.mouse.down({ button: 'middle' });
+      await page.mouse.up({ button: 'middle' });
+      await page.mouse.move(912, 104, { steps: 2 });
+      await page.mouse.up();
+      await settle(page);
+      await new Promise((done) => setTimeout(done, 50)); // past any click that comes late
+      assert.equal(await checked(page, 'wholeLengthsBox'), true, '長さ１ checked');
+      assert.ok((await numbers(page)).white.length > 0, 'the whole lengths shown');
+    }]),
+
   // A press on a box's caption focuses the box at once, by any button, with no ring, as on the
   // desktop, also when the button comes up off the caption and nothing is clicked; one on a
   // caption out of use leaves the focus where it was.
