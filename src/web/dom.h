@@ -30,6 +30,17 @@ inline std::string px(double v)
     return std::to_string(v) + "px";
 }
 
+// Bits of PointerEvent.buttons by PointerEvent.button.
+inline int buttonBit(int button)
+{
+    switch (button) {
+    case 0: return 1;
+    case 1: return 4;
+    case 2: return 2;
+    default: return 1 << (button < 15 ? button : 15);
+    }
+}
+
 // With Ctrl, Alt or Meta a key means something else (Ctrl+C copies).
 inline bool withCtrlAltOrMeta(const val& keyEvent)
 {

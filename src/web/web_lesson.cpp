@@ -7,14 +7,12 @@
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
-#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <utility>
 
 // A pointer event's fields, and the positions of every move the browser merged into it, read
 // in one call: a property read through embind's val costs more than the lesson's whole step.
@@ -58,17 +56,6 @@ int boardHeight()
 std::string text(std::string_view s)
 {
     return std::string(s);
-}
-
-// Bits of PointerEvent.buttons by PointerEvent.button.
-int buttonBit(int button)
-{
-    switch (button) {
-    case 0: return 1;
-    case 1: return 4;
-    case 2: return 2;
-    default: return 1 << std::min(button, 15);
-    }
 }
 
 // A pen's eraser end comes as button 5; Qt gives its touch to the desktop as the left button,
@@ -151,94 +138,7 @@ WebLesson::WebLesson(val stage)
             useKeyboard(false);
     });
     events.listen(window_, "mousedown", [this](val) { useKeyboard(false); });
-    // A press on the margin or on a caption leaves the focus where it is, as in the desktop
-    // window, and so what a key holds on the board.
-    events.listen(window_, "mousedown", [](val e) {
-        // Firefox gives a press on the window's very edge to the document, which is no element.
-        val target = e["target"];
-        if (target["closest"].isUndefined() ||
-            target.call<val>("closest", std::string("button, input, label, canvas")).isNull())
-            e.call<void>("preventDefault");
-    }, false);
-    // The mouse's back and forward buttons, which the desktop window ignores, would take the
-    // browser from the lesson; Chromium lets the page keep them at their release.
-    events.listen(window_, "mouseup", [](val e) {
-        if (const int button = e["button"].as<int>(); button == 3 || button == 4)
-            e.call<void>("preventDefault");
-    }, false);
-    // A press on a box's or a pen's caption, by any button, focuses it at once, as a press on
-    // the desktop's widget does; the browser focused it only at a click, and a press that
-    // ended off the caption left the focus nowhere.
-    events.listen(window_, "mousedown", [](val e) {
-        val target = e["target"];
-        if (e["defaultPrevented"].isTrue() || target["closest"].isUndefined())
-            return;
-        const val label = target.call<val>("closest", std::string("label"));
-        if (label.isNull())
-            return;
-        e.call<void>("preventDefault");
-        val input = label["control"];
-        if (input.isNull() || input["disabled"].isTrue())
-            return;
-        val options = val::object();
-        options.set("preventScroll", true);
-        options.set("focusVisible", false);
-        input.call<void>("focus", options);
-    }, false);
-    // Qt gives every mouse event to the widget the first held button went down on, until the
-    // last comes up: a button pressed meanwhile over another control neither clicks it nor
-    // takes the focus. The board keeps its own pointer (press()).
-    events.listen(window_, "mousedown", [this](val e) {
-        const int button = e["button"].as<int>();
-        val target = e["target"];
-        const val on = target["closest"].isUndefined()
-                           ? val::null()
-                           : target.call<val>("closest", std::string("button, label, canvas"));
-        const bool chord = (e["buttons"].as<int>() & ~buttonBit(button)) != 0;
-        if (!chord)
-            mouseOn_ = on;
-        const bool elsewhere = chord && !on.strictlyEquals(mouseOn_);
-        if (button == 0) {
-            leftElsewhere_ = elsewhere;
-            leftOn_ = elsewhere ? val::null() : on;
-            leftInterrupted_ = false;
-        } else if (e["buttons"].as<int>() & 1) {
-            leftInterrupted_ = true;
-        }
-        if (elsewhere)
-            e.call<void>("preventDefault");
-    }, false, true);
-    // A keyboard's click (detail 0) is its own.
-    events.listen(window_, "click", [this](val e) {
-        if (e["detail"].as<int>() == 0)
-            return;
-        clicked_ = true;
-        if (!std::exchange(leftElsewhere_, false))
-            return;
-        e.call<void>("preventDefault");
-        e.call<void>("stopImmediatePropagation");
-    }, false, true);
-    // Chromium clicks nothing where another button went down or up while the left was held on
-    // a control; Qt's button, and Firefox, click it at the left one's release over it.
-    events.listen(window_, "mouseup", [this](val e) {
-        if (e["button"].as<int>() != 0) {
-            if (e["buttons"].as<int>() & 1)
-                leftInterrupted_ = true;
-            return;
-        }
-        if (!std::exchange(leftInterrupted_, false) || leftOn_.isNull() || leftOn_.strictlyEquals(canvas_))
-            return;
-        val target = e["target"];
-        if (target["closest"].isUndefined() ||
-            !target.call<val>("closest", std::string("button, label, canvas")).strictlyEquals(leftOn_))
-            return;
-        clicked_ = false;
-        emscripten_set_timeout([](void* self) {
-            auto* lesson = static_cast<WebLesson*>(self);
-            if (!lesson->clicked_ && !lesson->leftOn_.isNull())
-                lesson->leftOn_.call<void>("click");
-        }, 0, this);
-    }, true, true);
+    controlMouse_.emplace(window_, canvas_);
     // A right press goes back to the initial screen, as on the desktop, with no menu.
     events.listen(canvas_, "contextmenu", [](val e) { e.call<void>("preventDefault"); }, false);
     requestPaint();

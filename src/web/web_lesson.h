@@ -3,6 +3,7 @@
 #include "board_access.h"
 #include "board_painter.h"
 #include "browser_zoom.h"
+#include "control_mouse.h"
 #include "dom.h"
 #include "lesson/layout.h"
 #include "lesson/lesson.h"
@@ -94,11 +95,7 @@ private:
     PointerGate gate_;
     int heldButtons_ = 0;
     std::optional<int> grabbed_; // the pointer whose buttons went down on the board, until all are up
-    val mouseOn_ = val::null();  // the control (or the board) the mouse's first held button went down on
-    bool leftElsewhere_ = false; // the left button went down, with another held, off that control
-    val leftOn_ = val::null();     // the control the left button went down on, if its own
-    bool leftInterrupted_ = false; // another button went down or up while the left was held
-    bool clicked_ = false;         // the browser clicked at the left button's last release
+    std::optional<ControlMouse> controlMouse_;
 
     double scale_ = 1; // the board's CSS pixels per lesson pixel
     BrowserZoom zoom_;
