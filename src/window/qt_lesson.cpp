@@ -20,17 +20,19 @@ namespace window {
 namespace {
 
 // Fusion's light palette, built here: the style hands out the desktop theme's, and a dark
-// theme's light captions were all but invisible on the lesson's pale buttons and window.
-QPalette fusionLightPalette()
+// theme's light captions were all but invisible on the lesson's pale buttons and window. Its
+// disabled captions are the lesson's grey: Fusion's #bebebe is 1.4:1 on the window's pale
+// green, which a projector washes out; this one keeps 4.3:1 and still reads as disabled.
+QPalette lessonPalette()
 {
     const QColor window(239, 239, 239), light = window.lighter(150), mid = window.darker(130), dark = window.darker(150);
-    const QColor shadow = dark.darker(135), disabledText(190, 190, 190), highlight(48, 140, 198);
+    const QColor shadow = dark.darker(135), highlight(48, 140, 198);
     QPalette p(Qt::black, window, light, dark, mid, Qt::black, Qt::white, Qt::white, window);
     p.setColor(QPalette::Midlight, mid.lighter(110));
     p.setColor(QPalette::Shadow, shadow);
     p.setColor(QPalette::HighlightedText, Qt::white);
     for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, disabledText);
+        p.setColor(QPalette::Disabled, role, kDisabledCaption);
     p.setColor(QPalette::Disabled, QPalette::Base, window);
     p.setColor(QPalette::Disabled, QPalette::Dark, QColor(209, 209, 209).darker(110));
     p.setColor(QPalette::Disabled, QPalette::Shadow, shadow.lighter(150));
@@ -48,12 +50,8 @@ QPalette fusionLightPalette()
 void prepareApplication()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // Fusion greys disabled captions to #bebebe, 1.4:1 on the window's pale green, which a
-    // projector washes out; this grey keeps 4.3:1 there and still reads as disabled.
-    QPalette palette = fusionLightPalette();
-    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
-        palette.setColor(QPalette::Disabled, role, kDisabledCaption);
-    // None left to the desktop's theme either.
+    QPalette palette = lessonPalette();
+    // None left to the desktop's theme.
     palette.setResolveMask(~QPalette::ResolveMask(0));
     QApplication::setPalette(palette);
     // Every pointer move reaches the lesson, however fast the pointer: a memo stroke keeps
